@@ -1,0 +1,56 @@
+#pragma once
+// Frame state of one transport object: request writers of both generations,
+// the search and bulk-data frames, escaping, and answer parsing.
+#include <cstddef>
+#include <cstdint>
+
+#include "link/ByteBlock.h"
+#include "link/LedPacket.h"
+
+class LedKWPacket : public LedPacket {
+public:
+    // Largest wire frame a 16-bit signed length can carry; longer answers are refused.
+    static constexpr size_t kMaxAnswerWire = 32767;
+    static constexpr size_t kWorkBuffer = 65536;
+
+    LedKWPacket();  // also sets g_screenNum back to 0xFFFE
+    ~LedKWPacket() override = default;
+
+    // Request of the card's generation, chosen by the low byte of m_DeviceType.
+    // Writes the escaped frame into out (room outCap) and its length into outLen;
+    // writes nothing and sets outLen to 0 for an unknown type or a frame that
+    // does not fit.
+    virtual void Pack(uint8_t group, uint8_t code, const uint8_t* data, uint16_t n,
+                      uint8_t* out, size_t outCap, size_t& outLen);
+    // Parses an answer; capacity is in/out as the answer-parsing rules say.
+    virtual int Unpack(const uint8_t* wire, size_t wireLen, uint8_t group, uint8_t code,
+                       uint8_t* out, int16_t& capacity);
+
+    void PackG5(uint8_t group, uint8_t code, const uint8_t* data, uint16_t n,
+                uint8_t* out, size_t outCap, size_t& outLen);
+    void PackG6(uint8_t group, uint8_t code, const uint8_t* data, uint16_t n,
+                uint8_t* out, size_t outCap, size_t& outLen);
+    void PackSearch(uint8_t* out, size_t outCap, size_t& outLen);
+    void PackF0(const uint8_t* cmd, size_t n, uint8_t* out, size_t outCap, size_t& outLen);
+    ByteBlock PackF0Heap(const uint8_t* cmd, uint32_t n);
+
+    // Preamble, escaped body, end byte; outLen 0 when it does not fit outCap.
+    void Escape(const uint8_t* body, size_t count, uint8_t* out, size_t outCap, size_t& outLen) const;
+    // Strips the start and end runs and undoes the escaping into body (room bodyCap).
+    void Unescape(const uint8_t* wire, size_t wireLen, uint8_t* body, size_t bodyCap, size_t& bodyLen) const;
+    // The identification rule for search answers: 0, -1 (frame bytes) or -4 (version).
+    // Sets m_cAnswerByte5 and m_DeviceType on success.
+    int TakeSearchAnswer(const uint8_t* wire, size_t wireLen);
+
+    uint8_t m_cFrameHead = 0xA5;
+    uint8_t m_cFrameTail = 0x5A;
+    uint16_t m_DeviceType = 0xFFFE;
+    uint8_t m_cHeaderByte8 = 0;
+    uint8_t m_cAnswerByte5 = 0;
+    uint16_t m_nSerial = 2;
+    uint8_t m_cOptionBits = 0;
+    uint8_t m_cAnswerByte9 = 0;
+};
+
+// In-place XOR with the library's scramble table, window of 112 bytes from keyOffset.
+void DescramblePayload(uint8_t keyOffset, uint8_t* payload, size_t length);
