@@ -48,6 +48,15 @@ extern "C" {
 
 /* ==== Relay server ====================================================== */
 
+/* One card reachable through the relay: its barcode (zero-terminated unless it
+ * has 16 characters) and its relay port. */
+typedef struct CardListEntry {
+    char barcode[16];
+    int32_t port;
+} CardListEntry;
+ZMDUAL_STATIC_ASSERT(sizeof(CardListEntry) == 20, "CardListEntry is 20 bytes");
+
+
 #pragma pack(pop)
 
 #ifdef __cplusplus

@@ -1,0 +1,83 @@
+#include "relay/CardRegistry.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr auto kCardTimeout = std::chrono::seconds(60);
+}
+
+CardRegistry& TheCardRegistry() {
+    static CardRegistry registry;
+    return registry;
+}
+
+void TouchCardHeartbeat(uint64_t session, int port, RelayTime now) {
+    CardRegistry& r = TheCardRegistry();
+    boost::unique_lock<boost::mutex> lock(r.mutex);
+    auto it = r.heartbeatBySession.find(session);
+    if (it == r.heartbeatBySession.end()) {
+        r.heartbeatBySession.emplace(session, CardHeartbeat{now, port});
+    } else {
+        it->second.lastData = now;
+    }
+}
+
+void EraseCardHeartbeat(uint64_t session) {
+    CardRegistry& r = TheCardRegistry();
+    boost::unique_lock<boost::mutex> lock(r.mutex);
+    r.heartbeatBySession.erase(session);
+}
+
+bool IsCardTimedOut(uint64_t session) {
+    RelayTime now = RelayNow();
+    CardRegistry& r = TheCardRegistry();
+    boost::unique_lock<boost::mutex> lock(r.mutex);
+    auto it = r.heartbeatBySession.find(session);
+    if (it == r.heartbeatBySession.end()) {
+        return false;
+    }
+    return now - it->second.lastData > kCardTimeout;
+}
+
+void PublishCardPort(const std::string& barcode, int port) {
+    CardRegistry& r = TheCardRegistry();
+    boost::unique_lock<boost::mutex> lock(r.mutex);
+    r.portByBarcode[barcode] = port;
+}
+
+void WithdrawCardPort(const std::string& barcode, int port) {
+    CardRegistry& r = TheCardRegistry();
+    boost::unique_lock<boost::mutex> lock(r.mutex);
+    auto it = r.portByBarcode.find(barcode);
+    if (it != r.portByBarcode.end() && it->second == port) {
+        r.portByBarcode.erase(it);
+    }
+}
+
+int LookupCardPort(const char* barcode) {
+    if (barcode == nullptr) {
+        return -1;
+    }
+    CardRegistry& r = TheCardRegistry();
+    boost::unique_lock<boost::mutex> lock(r.mutex);
+    auto it = r.portByBarcode.find(barcode);
+    return it == r.portByBarcode.end() ? -1 : it->second;
+}
+
+int CopyCardList(CardListEntry* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    CardRegistry& r = TheCardRegistry();
+    boost::unique_lock<boost::mutex> lock(r.mutex);
+    int n = 0;
+    for (const auto& [barcode, port] : r.portByBarcode) {
+        CardListEntry& e = out[n++];
+        // The terminating zero only where it fits: 16 characters fill the field.
+        std::memcpy(e.barcode, barcode.c_str(), std::min(barcode.size() + 1, sizeof e.barcode));
+        int32_t p = port;
+        std::memcpy(reinterpret_cast<uint8_t*>(&e) + 16, &p, sizeof p);
+    }
+    return n;
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Socket start-up bookkeeping of the relay exports.
+int RelaySocketsStartup();
+int RelaySocketsCleanup();
