@@ -88,6 +88,18 @@ typedef struct CardListEntry {
 } CardListEntry;
 ZMDUAL_STATIC_ASSERT(sizeof(CardListEntry) == 20, "CardListEntry is 20 bytes");
 
+/* Opens the relay's listening port for cards on every interface and starts
+ * accepting them; a non-zero handle, or 0 (port 0 or below, port unusable). */
+ZMDUAL_API int zmDual_Start_Server(int port);
+/* Stops every relay loop and joins the accept thread of handle; 0, or -1 when
+ * sockets had not been started. */
+ZMDUAL_API int zmDual_Stop_Server(int handle);
+/* The relay port of the card with this barcode, or -1. */
+ZMDUAL_API int zmDual_Get_Port_Barcode(const char* barcode);
+/* Writes one entry per connected card in ascending barcode order and returns
+ * their number; the array must hold one entry per connected card. -1 for NULL. */
+ZMDUAL_API int zmDual_Get_CardList(CardListEntry* entries);
+
 
 #pragma pack(pop)
 

@@ -78,6 +78,7 @@ struct FilterCase {
     Bytes in;
     Bytes out;  // the bytes that remain
     bool filtered;
+    friend void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FilterTable : public ::testing::TestWithParam<FilterCase> {};

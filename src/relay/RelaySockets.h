@@ -1,4 +1,0 @@
-#pragma once
-// Socket start-up bookkeeping of the relay exports.
-int RelaySocketsStartup();
-int RelaySocketsCleanup();
