@@ -1,0 +1,211 @@
+#pragma once
+// Shared pieces of the relay benchmarks: loopback sockets, a simulated card
+// that connects to the relay and identifies itself, and an echoing card end.
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "cardsim/CardSim.h"
+#include "cardsim/Identity.h"
+#include "relay/CardRegistry.h"
+#include "relay/RelayServer.h"
+
+namespace relaybench {
+
+inline sockaddr_in Loopback(int port) {
+    sockaddr_in a;
+    std::memset(&a, 0, sizeof a);
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    return a;
+}
+
+inline int FreePort() {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a = Loopback(0);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+inline int Connect(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a = Loopback(port);
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+inline int Listen(int& port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a = Loopback(0);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd, 64);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    return fd;
+}
+
+inline bool WriteAll(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        ssize_t k = send(fd, p, n, MSG_NOSIGNAL);
+        if (k <= 0) {
+            if (k < 0 && errno == EINTR) continue;
+            return false;
+        }
+        p += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+inline bool ReadExact(int fd, uint8_t* p, size_t n) {
+    while (n > 0) {
+        ssize_t k = recv(fd, p, n, 0);
+        if (k <= 0) {
+            if (k < 0 && errno == EINTR) continue;
+            return false;
+        }
+        p += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+// One request frame: bytes up to the end byte.
+inline cardsim::Bytes ReadFrame(int fd) {
+    cardsim::Bytes f;
+    uint8_t c;
+    while (recv(fd, &c, 1, 0) == 1) {
+        f.push_back(c);
+        if (c == 0x5A && f.size() > 8) return f;
+    }
+    return {};
+}
+
+// Connects to the relay's card port as the simulated card and answers the
+// identification with the simulator's own frames; the socket, or -1.
+inline int ConnectSimCard(int serverPort, cardsim::CardSim& sim) {
+    int fd = Connect(serverPort);
+    if (fd < 0) return -1;
+    int rounds = sim.identity().generation6() ? 1 : 2;
+    for (int i = 0; i < rounds; ++i) {
+        cardsim::Bytes req = ReadFrame(fd);
+        cardsim::Bytes ans = req.empty() ? cardsim::Bytes{} : sim.handle(req);
+        if (ans.empty() || !WriteAll(fd, ans.data(), ans.size())) {
+            close(fd);
+            return -1;
+        }
+    }
+    return fd;
+}
+
+inline int WaitPort(const std::string& barcode, int timeoutMs = 10000) {
+    for (int t = 0; t < timeoutMs; t += 5) {
+        int p = LookupCardPort(barcode.c_str());
+        if (p > 0) return p;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+}
+
+// A run starts only when the sessions of the one before have left the registry.
+inline void WaitSessionsEnded() {
+    for (int t = 0; t < 10000 && LiveCardSessions() > 0; t += 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Echoes everything until the peer closes.
+inline void Echo(int fd) {
+    std::vector<uint8_t> buf(65536);
+    for (;;) {
+        ssize_t n = recv(fd, buf.data(), buf.size(), 0);
+        if (n <= 0 || !WriteAll(fd, buf.data(), static_cast<size_t>(n))) return;
+    }
+}
+
+inline void NoDelay(int fd) {
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+// A plain forwarder: accepts one client and connects it to targetPort, one
+// thread per direction with blocking reads and writes.
+class PlainForwarder {
+public:
+    explicit PlainForwarder(int targetPort) : target_(targetPort) {
+        listen_ = Listen(port_);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~PlainForwarder() {
+        shutdown(listen_, SHUT_RDWR);
+        thread_.join();
+        close(listen_);
+    }
+    int port() const { return port_; }
+
+private:
+    static void Pump(int from, int to) {
+        std::vector<uint8_t> buf(65536);
+        for (;;) {
+            ssize_t n = recv(from, buf.data(), buf.size(), 0);
+            if (n <= 0 || !WriteAll(to, buf.data(), static_cast<size_t>(n))) break;
+        }
+        shutdown(to, SHUT_WR);
+    }
+    void Run() {
+        int client = accept(listen_, nullptr, nullptr);
+        if (client < 0) return;
+        int up = Connect(target_);
+        std::thread a(Pump, client, up);
+        std::thread b(Pump, up, client);
+        a.join();
+        b.join();
+        close(client);
+        close(up);
+    }
+    int target_;
+    int port_ = 0;
+    int listen_ = -1;
+    std::thread thread_;
+};
+
+inline long StatusField(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
+    }
+    return -1;
+}
+
+inline void RaiseFileLimit() {
+    rlimit r;
+    if (getrlimit(RLIMIT_NOFILE, &r) == 0) {
+        r.rlim_cur = r.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &r);
+    }
+}
+
+}  // namespace relaybench
