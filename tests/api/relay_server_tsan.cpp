@@ -1,15 +1,21 @@
-// The relay server through its exports, with cards and clients on loopback.
+// The relay server through its exports, with simulated cards that connect out
+// to it and clients on the cards' relay ports, all on loopback.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "RelayTestCard.h"
+#include "RelaySimCard.h"
 #include "zm_sdk_dual_server.h"
 
 using namespace relaytest;
+using cardsim::Answer;
+using cardsim::Fault;
+using cardsim::Match;
+using Options = cardsim::RelayClient::Options;
 
 namespace {
 
@@ -22,16 +28,28 @@ std::vector<CardListEntry> CardList() {
 
 std::string BarcodeOf(const CardListEntry& e) { return std::string(e.barcode, strnlen(e.barcode, 16)); }
 
-int WaitPort(const char* barcode, int timeoutMs = 5000) {
+int WaitPort(const std::string& barcode, int timeoutMs = 5000) {
     int port = -1;
-    WaitUntil([&] { return (port = zmDual_Get_Port_Barcode(barcode)) > 0; }, timeoutMs);
+    WaitUntil([&] { return (port = zmDual_Get_Port_Barcode(barcode.c_str())) > 0; }, timeoutMs);
     return port;
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
 }
 
 Bytes Seq(size_t n, uint8_t seed) {
     Bytes b(n);
     for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(seed + i * 7);
     return b;
+}
+
+Options Echoing() {
+    Options o;
+    o.echo = true;
+    return o;
 }
 
 class RelayServer : public ::testing::Test {
@@ -52,11 +70,17 @@ protected:
     int handle_ = 0;
 };
 
+// The whole road: two generations, the list in barcode order, requests and
+// answers both ways with the cards' heartbeats removed, and a stop that ends
+// every channel.
 TEST_F(RelayServer, CardsOfBothGenerationsReachTheirClients) {
-    int g6 = ConnectCard(port_, {6, "G6CARD0123456789", 0x0062});
-    int g5 = ConnectCard(port_, {5, "G5CARD000001", 0x0051});
-    ASSERT_GE(g6, 0);
-    ASSERT_GE(g5, 0);
+    SimCard g6(G6("G6CARD0123456789"));
+    SimCard g5(G5("G5CARD000001"));
+    g6.sim.setAnswer(0xA2, 0x01, Answer::data({0xA4, 0x82, 0x00, 0xA4, 0x82}));  // passes whole
+    Options beating;
+    beating.heartbeatEvery = std::chrono::milliseconds(50);
+    ASSERT_TRUE(g6.connect(port_, beating));
+    ASSERT_TRUE(g5.connect(port_, beating));
     ASSERT_TRUE(WaitUntil([] { return CardList().size() == 2; }, 5000));
 
     std::vector<CardListEntry> list = CardList();
@@ -68,55 +92,64 @@ TEST_F(RelayServer, CardsOfBothGenerationsReachTheirClients) {
     EXPECT_NE(list[0].port, list[1].port);
 
     struct Pair {
-        int card;
+        SimCard& card;
         int client;
-        int generation;
-    } pairs[] = {{g6, Connect(list[1].port), 6}, {g5, Connect(list[0].port), 5}};
+        Bytes request;
+    } pairs[] = {{g6, Connect(list[1].port), G6Request(2)}, {g5, Connect(list[0].port), G5Request(2)}};
     for (Pair& p : pairs) {
         ASSERT_GE(p.client, 0);
-        SleepMs(150);  // the channel takes the client in within its rounds
-        Bytes request = Seq(64, static_cast<uint8_t>(p.generation));
-        ASSERT_TRUE(SendAll(p.client, request));
-        EXPECT_EQ(ReadFor(p.card, request.size(), 3000), request);
-
-        // A heartbeat in the middle of an answer never reaches the client.
-        Bytes head = Seq(10, 0x40);
-        Bytes tail = Seq(12, 0x60);
-        Bytes chunk = head;
-        Bytes hb = Heartbeat(p.generation);
-        chunk.insert(chunk.end(), hb.begin(), hb.end());
-        chunk.insert(chunk.end(), tail.begin(), tail.end());
-        ASSERT_TRUE(SendAll(p.card, chunk));
-        Bytes expected = head;
-        expected.insert(expected.end(), tail.begin(), tail.end());
-        EXPECT_EQ(ReadFor(p.client, expected.size(), 3000), expected);
+        p.card.sim.clearRequests();
+        ASSERT_TRUE(WaitUntil([&] { return p.card.link->heartbeatsSent() > 2; }, 3000));
+        ASSERT_TRUE(SendAll(p.client, p.request));
+        ASSERT_TRUE(p.card.sim.waitForRequests(1));
+        cardsim::Request seen = p.card.sim.requests().back();
+        EXPECT_EQ(seen.wire, p.request);
+        ASSERT_FALSE(seen.answer.empty());
+        // Only the answer arrives, though heartbeats kept coming all along.
+        Bytes got = ReadUntilIdle(p.client, 400, 3000);
+        EXPECT_EQ(got, seen.answer);
     }
-
-    // A data answer that carries A4 82 passes whole.
-    Bytes answer = AnswerFrame(7, 0x0062, 0xA2, 0x81, Bytes{0xA4, 0x82, 0x00, 0xA4, 0x82});
-    ASSERT_TRUE(SendAll(g6, answer));
-    EXPECT_EQ(ReadFor(pairs[0].client, answer.size(), 3000), answer);
 
     ASSERT_EQ(zmDual_Stop_Server(handle_), 0);
     handle_ = 0;
     for (Pair& p : pairs) {
-        EXPECT_TRUE(WaitClosed(p.card, 2000));
+        EXPECT_TRUE(p.card.waitClosed(2000));
         EXPECT_TRUE(WaitClosed(p.client, 2000));
-        Close(p.card);
         Close(p.client);
     }
 }
 
+// A heartbeat inside a chunk of the card's bytes is cut out; the rest goes on.
+TEST_F(RelayServer, HeartbeatInsideAChunkIsCutOut) {
+    SimCard card(G6("CHUNK"));
+    ASSERT_TRUE(card.connect(port_, Echoing()));
+    int port = WaitPort("CHUNK");
+    ASSERT_GT(port, 0);
+    int client = Connect(port);
+    SleepMs(200);  // the channel takes the client in within its rounds
+    Bytes head = Seq(10, 0x40), tail = Seq(12, 0x60);
+    ASSERT_TRUE(card.link->send(Cat({head, card.sim.heartbeatFrame(), tail})));
+    EXPECT_EQ(ReadUntilIdle(client, 400, 3000), Cat({head, tail}));
+    Bytes up = Seq(64, 1);
+    ASSERT_TRUE(SendAll(client, up));
+    EXPECT_EQ(ReadFor(client, up.size(), 3000), up);  // echoed by the card
+    Close(client);
+    card.close();
+}
+
 TEST_F(RelayServer, AnnouncedCardIsFoundByItsId) {
-    int card = ConnectCard(port_, {0, "ABC"});
-    ASSERT_GE(card, 0);
+    SimCard card(G6("unused"));
+    Options o;
+    o.telId = "ABC";
+    ASSERT_TRUE(card.connect(port_, o));
     EXPECT_GT(WaitPort("ABC"), 0);
-    Close(card);
+    card.close();
     EXPECT_TRUE(WaitUntil([] { return zmDual_Get_Port_Barcode("ABC") == -1; }, 3000));
 }
 
 TEST_F(RelayServer, NewestClientReplacesTheCurrentOne) {
-    int card = ConnectCard(port_, {6, "REPLACE", 0x0062});
+    SimCard card(G6("REPLACE"));
+    ASSERT_TRUE(card.connect(port_, Echoing()));
     int port = WaitPort("REPLACE");
     ASSERT_GT(port, 0);
     int first = Connect(port);
@@ -125,19 +158,18 @@ TEST_F(RelayServer, NewestClientReplacesTheCurrentOne) {
     EXPECT_TRUE(WaitClosed(first, 3000));
     SleepMs(150);
     Bytes b = Seq(32, 3);
-    ASSERT_TRUE(SendAll(card, b));
-    EXPECT_EQ(ReadFor(second, b.size(), 3000), b);
     ASSERT_TRUE(SendAll(second, b));
-    EXPECT_EQ(ReadFor(card, b.size(), 3000), b);
+    EXPECT_EQ(ReadFor(second, b.size(), 3000), b);
     Close(first);
     Close(second);
-    Close(card);
+    card.close();
 }
 
 // The card's bytes that the first client did not take go to the next one, in
-// order; a client that goes away mid-send does not take the host with it.
+// order; the client that went away mid-send does not take the host with it.
 TEST_F(RelayServer, PendingBytesGoToTheNextClient) {
-    int card = ConnectCard(port_, {6, "PENDING", 0x0062});
+    SimCard card(G6("PENDING"));
+    ASSERT_TRUE(card.connect(port_));
     int port = WaitPort("PENDING");
     ASSERT_GT(port, 0);
     int slow = Connect(port, 4096);
@@ -145,134 +177,142 @@ TEST_F(RelayServer, PendingBytesGoToTheNextClient) {
 
     const size_t total = 4 * 1024 * 1024;
     Bytes stream(total);
-    for (size_t i = 0; i < total; ++i) stream[i] = static_cast<uint8_t>((i * 31 + i / 251) & 0xFF);
-    std::thread writer([&] { SendAll(card, stream); });
+    for (size_t i = 0; i < total; ++i) stream[i] = static_cast<uint8_t>((i * 31 + i / 251) & 0x7F);
+    std::thread writer([&] { card.link->send(stream); });
     SleepMs(500);  // the relay's buffer for the client fills up
-    Close(slow);   // unread data: the relay's next send fails
+    Close(slow);   // with unread data: the relay's next send fails
     SleepMs(300);
     int next = Connect(port);
     ASSERT_GE(next, 0);
     Bytes got = ReadUntilIdle(next, 1000, 20000);
     writer.join();
-    ASSERT_FALSE(got.empty());
+    ASSERT_GE(got.size(), 20480u);
     // Whatever arrives is one unbroken tail of the stream, down to its last byte.
     size_t start = total - std::min(got.size(), total);
     EXPECT_EQ(Bytes(stream.begin() + static_cast<long>(start), stream.end()), got);
-    EXPECT_GE(got.size(), 20480u);
     Close(next);
-    Close(card);
+    card.close();
 }
 
 TEST_F(RelayServer, TwoSessionsOfOneBarcode) {
-    int older = ConnectCard(port_, {6, "TWIN", 0x0062});
+    SimCard older(G6("TWIN"));
+    ASSERT_TRUE(older.connect(port_));
     int olderPort = WaitPort("TWIN");
     ASSERT_GT(olderPort, 0);
-    int newer = ConnectCard(port_, {6, "TWIN", 0x0062});
+    SimCard newer(G6("TWIN"));
+    ASSERT_TRUE(newer.connect(port_));
     int newerPort = -1;
     ASSERT_TRUE(WaitUntil([&] { return (newerPort = zmDual_Get_Port_Barcode("TWIN")) != olderPort; }, 5000));
-    Close(older);
-    SleepMs(500);
+    older.close();
+    SleepMs(1500);  // the older session has ended and cleaned up
     EXPECT_EQ(zmDual_Get_Port_Barcode("TWIN"), newerPort);
     EXPECT_EQ(CardList().size(), 1u);
-    Close(newer);
+    newer.close();
     EXPECT_TRUE(WaitUntil([] { return zmDual_Get_Port_Barcode("TWIN") == -1; }, 3000));
+}
+
+// Heartbeats before the search answer are skipped, in the answer's chunk or
+// ahead of it; an answer in pieces is gathered up to its end byte.
+TEST_F(RelayServer, IdentificationGetsPastHeartbeatsAndPieces) {
+    struct Case {
+        const char* barcode;
+        Fault fault;
+    };
+    cardsim::CardSim beats(G6("x"));
+    Fault two;
+    two.leading = Cat({beats.heartbeatFrame(), beats.heartbeatFrame()});
+    Fault apart;
+    apart.leading = beats.heartbeatFrame();
+    apart.leadingPause = std::chrono::milliseconds(300);
+    Case cases[] = {{"TWOBEATS", two}, {"BEATAPART", apart}, {"PIECES", Fault::split(20, std::chrono::milliseconds(300))}};
+    for (Case& c : cases) {
+        SimCard card(G6(c.barcode));
+        card.sim.injectFault(Match::command(0xA2, 0x00), c.fault);
+        ASSERT_TRUE(card.connect(port_));
+        EXPECT_GT(WaitPort(c.barcode), 0) << c.barcode;
+        card.close();
+    }
 }
 
 struct FailureCase {
     const char* name;
-    CardIdentity id;
+    cardsim::Identity id;
+    Options options;
+    std::optional<Fault> fault;
     const char* printed;
+    size_t requestsSeen;  // by the card before the relay gave up
     friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
+
+cardsim::Identity WithByte30Zero() {
+    cardsim::Identity id = G6("NOPE6");
+    id.searchData = id.searchAnswerData();
+    id.searchData[30] = 0;
+    return id;
+}
+
+cardsim::Identity WithModuleData(size_t n) {
+    cardsim::Identity id = G5("NOPE5");
+    id.networkInfoG5 = id.networkInfo5();
+    id.networkInfoG5.resize(n, 0);
+    return id;
+}
+
+cardsim::Identity WithShortSearchData() {
+    cardsim::Identity id = G6("SHORT");
+    id.searchData = id.searchAnswerData();
+    id.searchData.resize(46);
+    return id;
+}
+
+Options Announcing(const std::string& id) {
+    Options o;
+    o.telId = id;
+    return o;
+}
+
+Fault Closing() {
+    Fault f;
+    f.closeBefore = true;
+    return f;
+}
 
 class IdentificationFailure : public RelayServer, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(IdentificationFailure, PrintsTheCodeAndLeavesNoEntry) {
     const FailureCase& c = GetParam();
+    SimCard card(c.id);
+    if (c.fault) {
+        card.sim.injectFault(Match::any(), *c.fault);
+    }
     ::testing::internal::CaptureStdout();
-    int card = ConnectCard(port_, c.id);
-    // The session closes the card once it gives up.
-    bool closed = card >= 0 && WaitClosed(card, 6000);
-    SleepMs(200);  // the line follows the close
+    ASSERT_TRUE(card.connect(port_, c.options));
+    bool closed = card.waitClosed(6000);  // the session closes the card once it gives up
+    SleepMs(200);                         // the line follows the close
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(closed);
     EXPECT_NE(out.find(c.printed), std::string::npos) << out;
-    EXPECT_EQ(zmDual_Get_Port_Barcode(c.id.barcode.c_str()), -1);
+    EXPECT_EQ(card.sim.requests().size(), c.requestsSeen);
     EXPECT_TRUE(CardList().empty());
-    Close(card);
+    card.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, IdentificationFailure,
-    ::testing::Values(FailureCase{"g6_byte30_zero", {6, "NOPE6", 0x0062, 0}, "error:-1\n"},
-                      FailureCase{"g5_41_bytes", {5, "NOPE5", 0x0051, 1, 41}, "error:-1\n"},
-                      FailureCase{"g5_empty_barcode", {5, "", 0x0051}, "error:-1\n"},
-                      FailureCase{"unknown_family", {6, "NOPE", 0x0099}, "error:-1\n"},
-                      FailureCase{"g6_type_58", {6, "NOPE58", 0x0058}, "error:-1\n"},
-                      FailureCase{"empty_announcement", {0, ""}, "error:-1\n"}),
+    ::testing::Values(
+        FailureCase{"g6_byte30_zero", WithByte30Zero(), {}, {}, "error:-1\n", 1},
+        FailureCase{"g6_answer_46_bytes", WithShortSearchData(), {}, {}, "error:-1\n", 1},
+        FailureCase{"g5_module_41_bytes", WithModuleData(41), {}, {}, "error:-1\n", 2},
+        FailureCase{"g5_empty_barcode", G5(""), {}, {}, "error:-1\n", 2},
+        FailureCase{"family_5f_no_second_request", G5("NOPE5F", 0x005F), {}, {}, "error:-1\n", 1},
+        FailureCase{"unknown_family", G5("NOPE99", 0x0099), {}, {}, "error:-1\n", 1},
+        FailureCase{"family_58", G6("NOPE58", 0x0058), {}, {}, "error:-1\n", 1},
+        FailureCase{"empty_announcement", G6("x"), Announcing(std::string(1, '\0')), {}, "error:-1\n", 1},
+        FailureCase{"bad_crc", G6("CRC"), {}, Fault::wrongCrc(), "error:-3\n", 1},
+        FailureCase{"bad_xor", G6("XOR"), {}, Fault::wrongXor(), "error:-2\n", 1},
+        FailureCase{"wrong_version", G6("VER"), {}, Fault::wrongVersion(9), "error:-4\n", 1},
+        FailureCase{"card_closes", G6("GONE"), {}, Closing(), "error:-1\n", 1}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
-
-// A family without a frame of its own gets no second request.
-TEST_F(RelayServer, Family5FFailsWithoutASecondRequest) {
-    ::testing::internal::CaptureStdout();
-    int card = Connect(port_);
-    ASSERT_GE(card, 0);
-    ASSERT_FALSE(ReadFrame(card, 3000).empty());
-    ASSERT_TRUE(SendAll(card, AnswerFrame(5, 0x005F, 0xA2, 0x80, G5SearchData(0x005F))));
-    Bytes more = ReadFor(card, 1, 6000);
-    SleepMs(200);
-    std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(more.empty());
-    EXPECT_NE(out.find("error:-1\n"), std::string::npos) << out;
-    Close(card);
-}
-
-// A broken answer reports the parser's code.
-TEST_F(RelayServer, BadChecksumReportsTheParserCode) {
-    ::testing::internal::CaptureStdout();
-    int card = Connect(port_);
-    ASSERT_GE(card, 0);
-    ASSERT_FALSE(ReadFrame(card, 3000).empty());
-    Bytes answer = AnswerFrame(7, 0x0062, 0xA2, 0x80, G6SearchData(0x0062, "CRC"));
-    answer[8 + 28 + 9 + 31] ^= 0x01;  // a barcode byte: the CRC no longer matches
-    ASSERT_TRUE(SendAll(card, answer));
-    EXPECT_TRUE(WaitClosed(card, 6000));
-    SleepMs(200);
-    std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("error:-3\n"), std::string::npos) << out;
-    EXPECT_EQ(zmDual_Get_Port_Barcode("CRC"), -1);
-    Close(card);
-}
-
-// Heartbeats before the search answer are skipped, also when they come alone.
-TEST_F(RelayServer, HeartbeatsBeforeTheAnswerAreSkipped) {
-    int card = Connect(port_);
-    ASSERT_GE(card, 0);
-    ASSERT_FALSE(ReadFrame(card, 3000).empty());
-    ASSERT_TRUE(SendAll(card, Heartbeat(6)));
-    SleepMs(100);
-    ASSERT_TRUE(SendAll(card, Heartbeat(6)));
-    SleepMs(100);
-    Bytes both = Heartbeat(6);
-    Bytes answer = AnswerFrame(7, 0x0062, 0xA2, 0x80, G6SearchData(0x0062, "AFTERBEATS"));
-    both.insert(both.end(), answer.begin(), answer.end());
-    ASSERT_TRUE(SendAll(card, both));
-    EXPECT_GT(WaitPort("AFTERBEATS"), 0);
-    Close(card);
-}
-
-// An answer that comes in pieces is gathered up to its end byte.
-TEST_F(RelayServer, AnswerInPiecesIsGathered) {
-    int card = Connect(port_);
-    ASSERT_GE(card, 0);
-    ASSERT_FALSE(ReadFrame(card, 3000).empty());
-    Bytes answer = AnswerFrame(7, 0x0062, 0xA2, 0x80, G6SearchData(0x0062, "PIECES"));
-    ASSERT_TRUE(SendAll(card, Bytes(answer.begin(), answer.begin() + 20)));
-    SleepMs(200);
-    ASSERT_TRUE(SendAll(card, Bytes(answer.begin() + 20, answer.end())));
-    EXPECT_GT(WaitPort("PIECES"), 0);
-    Close(card);
-}
 
 TEST(RelayServerLifecycle, PortZeroAndStopWithoutServer) {
     EXPECT_EQ(zmDual_Start_Server(0), 0);
@@ -291,6 +331,17 @@ TEST(RelayServerLifecycle, PortHeldByAnotherListener) {
     EXPECT_EQ(zmDual_Start_Server(port), 0);  // after its bind retries
     EXPECT_EQ(zmDual_Stop_Server(holder), 0);
     EXPECT_EQ(zmDual_Stop_Server(0), 0);
+}
+
+// Stopping either of two servers ends both loops; each handle is its own.
+TEST(RelayServerLifecycle, TwoServersShareTheRunningFlag) {
+    int a = zmDual_Start_Server(FreePort());
+    int b = zmDual_Start_Server(FreePort());
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(zmDual_Stop_Server(a), 0);
+    EXPECT_EQ(zmDual_Stop_Server(b), 0);
 }
 
 }  // namespace

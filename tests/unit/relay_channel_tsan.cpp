@@ -4,9 +4,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <memory>
+#include <vector>
 
-#include "RelayTestCard.h"
+#include "RelaySimCard.h"
 #include "relay/CardRegistry.h"
+#include "relay/Channel.h"
 #include "relay/RelayClock.h"
 #include "relay/RelayServer.h"
 
@@ -35,8 +43,8 @@ protected:
 };
 
 TEST_F(Channel, SilentCardIsDroppedWithAClientConnected) {
-    int card = ConnectCard(port_, {6, "SILENT", 0x0062});
-    ASSERT_GE(card, 0);
+    SimCard card(G6("SILENT"));
+    ASSERT_TRUE(card.connect(port_));
     int port = -1;
     ASSERT_TRUE(WaitUntil([&] { return (port = LookupCardPort("SILENT")) > 0; }, 5000));
     int client = Connect(port);
@@ -44,38 +52,97 @@ TEST_F(Channel, SilentCardIsDroppedWithAClientConnected) {
 
     g_fakeMs += 50000;
     Bytes b = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    ASSERT_TRUE(SendAll(card, b));  // refreshes the card's time
+    ASSERT_TRUE(card.link->send(b));  // refreshes the card's time
     EXPECT_EQ(ReadFor(client, b.size(), 3000), b);
-    g_fakeMs += 60000;  // 60 s since the data: still alive
-    SleepMs(300);
-    ASSERT_TRUE(SendAll(client, b));
-    EXPECT_EQ(ReadFor(card, b.size(), 3000), b);
+
+    g_fakeMs += 60000;  // 60 s since the card's data: still alive
+    ASSERT_TRUE(SendAll(client, b));  // a client's bytes do not count for the card
+    SleepMs(400);
+    EXPECT_FALSE(card.link->closed());
 
     g_fakeMs += 1000;  // 61 s
-    EXPECT_TRUE(WaitClosed(card, 3000));
+    EXPECT_TRUE(card.waitClosed(3000));
     EXPECT_TRUE(WaitClosed(client, 3000));
     EXPECT_TRUE(WaitUntil([] { return LookupCardPort("SILENT") == -1; }, 3000));
-    Close(card);
     Close(client);
 }
 
 TEST_F(Channel, StopEndsIdleChannels) {
-    int cards[3];
+    std::vector<std::unique_ptr<SimCard>> cards;
     for (int i = 0; i < 3; ++i) {
-        cards[i] = ConnectCard(port_, {6, "IDLE" + std::to_string(i), 0x0062});
-        ASSERT_GE(cards[i], 0);
+        cards.push_back(std::make_unique<SimCard>(G6("IDLE" + std::to_string(i))));
+        ASSERT_TRUE(cards.back()->connect(port_));
     }
     ASSERT_TRUE(WaitUntil([] { return LookupCardPort("IDLE2") > 0; }, 5000));
     int client = Connect(LookupCardPort("IDLE1"));
     SleepMs(200);
     StopRelayServer(handle_);
     handle_ = 0;
-    for (int& c : cards) {
-        EXPECT_TRUE(WaitClosed(c, 2000));
-        Close(c);
+    for (auto& c : cards) {
+        EXPECT_TRUE(c->waitClosed(2000));
     }
     EXPECT_TRUE(WaitClosed(client, 2000));
     Close(client);
+}
+
+// A channel run by hand on sockets whose buffers the test keeps small, so that
+// what a dropped client absorbed stays well below the channel's own buffer.
+TEST(ChannelPending, BytesOfADroppedClientGoToTheNextOne) {
+    int listenSock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int small = 4096;
+    setsockopt(listenSock, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);  // inherited by clients
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listenSock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(listenSock, 2), 0);
+    socklen_t len = sizeof a;
+    getsockname(listenSock, reinterpret_cast<sockaddr*>(&a), &len);
+    const int port = ntohs(a.sin_port);
+
+    // The card's connection: the test writes at one end, the channel owns the other.
+    int cardListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in c{};
+    c.sin_family = AF_INET;
+    c.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(cardListen, reinterpret_cast<sockaddr*>(&c), sizeof c);
+    listen(cardListen, 1);
+    len = sizeof c;
+    getsockname(cardListen, reinterpret_cast<sockaddr*>(&c), &len);
+    int card = Connect(ntohs(c.sin_port));
+    int relayCard = accept4(cardListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    close(cardListen);
+    ASSERT_GE(card, 0);
+    ASSERT_GE(relayCard, 0);
+
+    std::atomic<int> running{1};
+    std::thread channel(RunChannel, listenSock, relayCard, port, &running, uint64_t{777});
+    int first = Connect(port, 2048);
+    SleepMs(300);
+
+    const size_t total = 256 * 1024;
+    Bytes stream(total);
+    for (size_t i = 0; i < total; ++i) stream[i] = static_cast<uint8_t>((i * 31 + i / 251) & 0x7F);
+    std::thread writer([&] { SendAll(card, stream); });
+    SleepMs(500);  // the first client's buffers and the channel's are full
+    Close(first);  // unread data: the channel's next send to it fails
+    SleepMs(300);
+    int next = Connect(port);
+    Bytes got = ReadUntilIdle(next, 1000, 20000);
+    writer.join();
+
+    // One unbroken tail of the stream; only what the first client's socket
+    // buffers held (a few KiB) is gone, never the 20,480 bytes kept pending.
+    ASSERT_FALSE(got.empty());
+    size_t lost = total - std::min(got.size(), total);
+    EXPECT_EQ(Bytes(stream.begin() + static_cast<long>(lost), stream.end()), got);
+    EXPECT_LT(lost, 20480u);
+
+    running = 0;
+    channel.join();
+    Close(next);
+    Close(card);
+    close(listenSock);
 }
 
 }  // namespace
