@@ -1,5 +1,6 @@
-// Many simulated cards at once, each with one client that sends a small
-// request every second through the relay to an echoing card: all identified,
+// Many simulated cards at once (the simulator's relay mode), each with one
+// client that sends a small request every second through the relay to its
+// echoing card, heartbeats in between: all identified,
 // no byte lost or misrouted, memory and threads reported; then everything
 // disconnects and the registry must be empty.
 //
@@ -7,12 +8,11 @@
 // (or ZMDUAL_SCALE_CARDS / ZMDUAL_SCALE_SECONDS in the environment)
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
 #include "relay/RelayServer.h"
+#include "cardsim/RelayClient.h"
 #include "relay_bench_support.h"
 
 using namespace relaybench;
@@ -38,54 +38,33 @@ cardsim::Bytes Request(uint32_t card, uint32_t seq) {
     return r;
 }
 
-// Every card end: echoes what arrives and sends a heartbeat every 10 s.
-void CardSide(std::vector<int>& fds, std::vector<std::unique_ptr<cardsim::CardSim>>& sims,
-              std::atomic<bool>& stop) {
-    std::vector<pollfd> p(fds.size());
-    std::vector<uint8_t> buf(65536);
-    auto nextBeat = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!stop) {
-        for (size_t i = 0; i < fds.size(); ++i) p[i] = {fds[i], POLLIN, 0};
-        if (poll(p.data(), p.size(), 100) > 0) {
-            for (size_t i = 0; i < p.size(); ++i) {
-                if ((p[i].revents & POLLIN) == 0) continue;
-                ssize_t n = recv(fds[i], buf.data(), buf.size(), MSG_DONTWAIT);
-                if (n > 0) WriteAll(fds[i], buf.data(), static_cast<size_t>(n));
-            }
-        }
-        if (std::chrono::steady_clock::now() >= nextBeat) {
-            for (size_t i = 0; i < fds.size(); ++i) {
-                cardsim::Bytes hb = sims[i]->heartbeatFrame();
-                WriteAll(fds[i], hb.data(), hb.size());
-            }
-            nextBeat += std::chrono::seconds(10);
-        }
-    }
-}
-
 void BM_ThousandCards(benchmark::State& state) {
     RaiseFileLimit();
     for (auto _ : state) {
         int serverPort = FreePort();
         int handle = StartRelayServer(serverPort);
         const int n = g_cards;
+        // Half of generation 6, half of generation 5; each echoes what a
+        // client sends and sends a heartbeat every 10 s.
         std::vector<std::unique_ptr<cardsim::CardSim>> sims(static_cast<size_t>(n));
-        std::vector<int> cards(static_cast<size_t>(n), -1);
-        for (int i = 0; i < n; ++i) {
-            sims[static_cast<size_t>(i)] = std::make_unique<cardsim::CardSim>(
-                i % 2 == 0 ? cardsim::Identity::gen6(0x0062, Barcode(i)) : cardsim::Identity::gen5(0x0051, Barcode(i)));
-        }
+        std::vector<std::unique_ptr<cardsim::RelayClient>> cards(static_cast<size_t>(n));
+        cardsim::RelayClient::Options o;
+        o.port = static_cast<uint16_t>(serverPort);
+        o.echo = true;
+        o.heartbeatEvery = std::chrono::seconds(10);
+        const long threadsBefore = StatusField("Threads:");
         auto t0 = std::chrono::steady_clock::now();
-        std::vector<std::thread> connectors;
-        std::atomic<int> next{0};
-        for (int t = 0; t < 4; ++t) {  // the card port's backlog is 5
-            connectors.emplace_back([&] {
-                for (int i; (i = next++) < n;) {
-                    cards[static_cast<size_t>(i)] = ConnectSimCard(serverPort, *sims[static_cast<size_t>(i)]);
-                }
-            });
+        for (int i = 0; i < n; ++i) {
+            size_t k = static_cast<size_t>(i);
+            sims[k] = std::make_unique<cardsim::CardSim>(
+                i % 2 == 0 ? cardsim::Identity::gen6(0x0062, Barcode(i)) : cardsim::Identity::gen5(0x0051, Barcode(i)));
+            cards[k] = std::make_unique<cardsim::RelayClient>(*sims[k], o);
+            cards[k]->start();
+            // The card port's backlog is 5: a few connects in flight at a time.
+            if (i % 4 == 3) {
+                for (int j = i - 3; j <= i; ++j) cards[static_cast<size_t>(j)]->waitIdentified(std::chrono::seconds(5));
+            }
         }
-        for (auto& t : connectors) t.join();
         std::vector<CardListEntry> list(static_cast<size_t>(n) + 16);
         int listed = 0;
         for (int w = 0; w < 60000 && (listed = CopyCardList(list.data())) < n; w += 10) {
@@ -97,8 +76,6 @@ void BM_ThousandCards(benchmark::State& state) {
         for (int i = 0; i < n; ++i) clients[static_cast<size_t>(i)] = Connect(LookupCardPort(Barcode(i).c_str()));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-        std::atomic<bool> stop{false};
-        std::thread cardSide(CardSide, std::ref(cards), std::ref(sims), std::ref(stop));
 
         long sent = 0, answered = 0, wrong = 0;
         long peakRss = 0, peakThreads = 0;
@@ -138,10 +115,12 @@ void BM_ThousandCards(benchmark::State& state) {
         long leftover = 0;
         for (auto& g : got) leftover += static_cast<long>(g.size());
 
-        stop = true;
-        cardSide.join();
         for (int& c : clients) close(c);
-        for (int& c : cards) close(c);
+        long heartbeats = 0;
+        for (auto& c : cards) {
+            heartbeats += static_cast<long>(c->heartbeatsSent());
+            c->stop();
+        }
         int after = -1;
         for (int w = 0; w < 30000; w += 10) {
             after = CopyCardList(list.data());
@@ -158,7 +137,9 @@ void BM_ThousandCards(benchmark::State& state) {
         state.counters["lost"] = static_cast<double>(sent - answered);
         state.counters["wrong"] = static_cast<double>(wrong + leftover);
         state.counters["rss_MiB"] = static_cast<double>(peakRss) / 1024.0;
-        state.counters["threads"] = static_cast<double>(peakThreads);
+        // The simulated cards run one thread each; the rest is the relay's.
+        state.counters["relay_threads"] = static_cast<double>(peakThreads - threadsBefore - n);
+        state.counters["heartbeats"] = static_cast<double>(heartbeats);
         state.counters["registry_after"] = after;
         state.counters["sessions_after"] = LiveCardSessions();
         if (listed != n || sent != answered || wrong != 0 || leftover != 0 || after != 0) {
