@@ -37,7 +37,9 @@ std::string TextUpToZero(const uint8_t* p, size_t from, size_t to) {
     return std::string(reinterpret_cast<const char*>(p + from), end - from);
 }
 
-bool IsGeneration5(uint8_t family) { return (family >= 0x50 && family <= 0x55) || family == 0x5E || family == 0x5F; }
+bool IsGeneration5(uint8_t family) {
+    return (family >= 0x50 && family <= 0x55) || family == 0x5E || family == 0x5F;
+}
 bool IsGeneration6(uint8_t family) {
     return (family >= 0x62 && family <= 0x64) || family == 0x66 || family == 0x74;
 }
