@@ -74,7 +74,31 @@ ZMDUAL_API int zmDual_get_crc32(CrcBlock* block);
 
 /* ==== Code conversion =================================================== */
 
+/* GBK text (NUL-terminated) to UTF-8. `out` must hold 3 bytes per input byte;
+ * no terminator is written. Returns the bytes written (the part before a bad
+ * or incomplete sequence), -1 for a NULL pointer. */
+ZMDUAL_API int GB2312ToUTF8(const char* gbk, char* out);
+
+/* UCS-2LE text ending at the first 16-bit zero unit to UTF-8. `out` must hold
+ * 3 bytes per input byte; no terminator. Returns the bytes written, -1 for NULL. */
+ZMDUAL_API int UnicodeToUTF8(const uint16_t* ucs2, char* out);
+
+/* Counted UCS-2LE to UTF-8: zeroes `*outRoom` bytes of `out`, converts, and
+ * updates `*inBytes` to the bytes not converted and `*outRoom` to the room left.
+ * Returns 0 (or iconv's count of irreversible conversions), -1 when it stopped
+ * at a bad or incomplete sequence or for lack of room, or for a NULL counter or
+ * output. `in` == NULL only resets the converter and returns 0. */
+ZMDUAL_API int UnicodeToUTF8_V2(const char* in, uint64_t* inBytes, char* out, uint64_t* outRoom);
+
 /* ==== Screen settings and programs ====================================== */
+
+/* Screen for the following renderings: colour mode (1 single, 2 red and green,
+ * 3 red, green and blue, 4 full colour), controller type (selects the pixel
+ * transfer mode) and dual-pixel value (in double colour, any value but 1 puts
+ * green in the first bit plane).
+ * Always returns 0. */
+ZMDUAL_API int zmDual_program_setScreenParams_G56(int colorMode, uint16_t controllerType,
+                                                  int dualPixel);
 
 /* ==== Dynamic areas ===================================================== */
 
