@@ -160,8 +160,10 @@ TEST(SetCanvasFont, OpensOnceAndThrowsForMissingFiles) {
     TextCanvas c(16, 16);
     canvasFontFaces().ensureLibrary();
     const int opens = canvasFontFaces().openCount();
-    setCanvasFont(c.context(), kDejaVu, 10, false, false);
-    setCanvasFont(c.context(), kDejaVu, 14, false, false);
+    // A file no other test here opens.
+    const char* condensed = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf";
+    setCanvasFont(c.context(), condensed, 10, false, false);
+    setCanvasFont(c.context(), condensed, 14, false, false);
     EXPECT_EQ(canvasFontFaces().openCount(), opens + 1);
     cairo_matrix_t m;
     cairo_get_font_matrix(c.context(), &m);
