@@ -187,6 +187,8 @@ std::string CardSim::logLine(const Request& r, const Answer& a, const Reply& rep
                       kindName(r.kind), r.group, r.code, meaning ? meaning : "(unknown command)",
                       r.data.size(), r.data.size() == 1 ? "" : "s");
         line = buf;
+        std::string detail = requestDetail(r);
+        if (!detail.empty()) line += " [" + detail + "]";
         if (r.kind != RequestKind::Bulk) {
             std::snprintf(buf, sizeof buf, ", serial %u", r.serial);
             line += buf;
@@ -213,6 +215,7 @@ std::string CardSim::logLine(const Request& r, const Answer& a, const Reply& rep
 
 Reply CardSim::process(const Bytes& wire) {
     Request r = decodeRequest(wire);
+    r.received = std::chrono::steady_clock::now();
     std::lock_guard<std::recursive_mutex> lk(m_);
     Answer a = chooseAnswer(r);
     Fault f = takeFault(r);

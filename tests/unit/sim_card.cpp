@@ -269,9 +269,16 @@ TEST(SimCard, LogLines) {
     sim.setLogger([&](const std::string& l) { lines.push_back(l); });
     sim.handle(fromHex(kG5Reset));
     sim.handle(fromHex("A5*8 01 5A"));
-    ASSERT_EQ(lines.size(), 2u);
+    RequestFields f;
+    f.typeWord = 0x0051;
+    f.serial = 4;
+    sim.handle(encodeRequest(5, f, 0xA2, 0x02, fromHex("21 20 06 01 14 10 05 02")));
+    sim.handle(encodeRequest(5, f, 0xA2, 0x0E, fromHex("01 02 50 30 30 31 04 03 02 01")));
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "#0 v5 A2/01 reset the card: 0 data bytes, serial 2 -> ack (45 bytes)");
     EXPECT_EQ(lines[1], "#1 invalid frame (frame too short), 10 wire bytes -> no answer");
+    EXPECT_EQ(lines[2], "#2 v5 A2/02 set the clock: 8 data bytes [2021-06-01 14:10:05 weekday 2], serial 4 -> ack (45 bytes)");
+    EXPECT_EQ(lines[3], "#3 v5 A2/0E program lock: 10 data bytes [program \"P001\"], serial 4 -> ack (45 bytes)");
 }
 
 }  // namespace

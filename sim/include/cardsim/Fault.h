@@ -47,7 +47,7 @@ struct Fault {
     bool closeBefore = false;    // close the connection instead of answering
     bool closeAfter = false;     // close the connection after the answer
     Bytes leading;               // bytes written before the answer (e.g. a heartbeat)
-    Millis leadingPause{0};      // pause between the leading bytes and the answer
+    Millis leadingPause{0};      // pause between the leading bytes and the answer (0: one write)
     Bytes trailing;              // bytes written right after the end byte
 
     static Fault silence() { Fault f; f.noAnswer = true; return f; }
