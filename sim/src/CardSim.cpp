@@ -154,7 +154,9 @@ Reply CardSim::buildReply(const Request& r, const Answer& a, const Fault& f) con
             fields.key = *f.scrambleKey;
             fields.marker = f.scrambleMarker;
         }
-        Bytes body = buildAnswerBody(fields, makePayload(group, code, status, data));
+        Bytes payload = makePayload(group, code, status, data);
+        if (f.datalen) put16(payload, 7, *f.datalen);
+        Bytes body = buildAnswerBody(fields, payload);
         if (f.badCrc) {
             if (fields.layout == kVersionBulk) {
                 body[body.size() - 2] ^= 0xFF;

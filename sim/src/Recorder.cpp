@@ -37,6 +37,12 @@ bool Recorder::waitFor(size_t n, std::chrono::milliseconds timeout) const {
     return cv_.wait_for(lk, timeout, [&] { return list_.size() >= n; });
 }
 
+bool Recorder::waitUntil(const std::function<bool(const std::vector<Request>&)>& pred,
+                         std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lk(m_);
+    return cv_.wait_for(lk, timeout, [&] { return pred(list_); });
+}
+
 void Recorder::clear() {
     std::lock_guard<std::mutex> lk(m_);
     base_ = next_;

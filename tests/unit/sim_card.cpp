@@ -202,6 +202,12 @@ TEST(SimCard, Faults) {
              EXPECT_EQ(get16(b, 34), 8 + 5);
              EXPECT_EQ(b.size(), goodBody.size() + 5);
          }},
+        {"lying length", Fault::lyingLength(0x4000), [&](const Reply& r) {
+             Bytes b = unescapeFrame(r.bytes);
+             EXPECT_EQ(get16(b, 34), 0x4000);
+             EXPECT_EQ(b.size(), goodBody.size());
+             EXPECT_EQ(get16(b, 24), crc16Arc(Bytes(b.begin() + 27, b.end())));
+         }},
         {"close", Fault::close(), [](const Reply& r) {
              EXPECT_TRUE(r.closeBefore);
              EXPECT_TRUE(r.bytes.empty());

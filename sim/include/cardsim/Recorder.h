@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     Request at(size_t i) const;
     // Waits until at least n requests arrived; false after the timeout.
     bool waitFor(size_t n, std::chrono::milliseconds timeout) const;
+    // Waits until pred holds for the requests recorded so far.
+    bool waitUntil(const std::function<bool(const std::vector<Request>&)>& pred,
+                   std::chrono::milliseconds timeout) const;
     void clear();
 
 private:
