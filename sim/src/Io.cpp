@@ -24,6 +24,12 @@ void StopSignal::raise() {
     (void)n;
 }
 
+void StopSignal::reset() {
+    uint64_t v;
+    while (fd_ >= 0 && read(fd_, &v, sizeof v) > 0) {
+    }
+}
+
 bool StopSignal::raised() const {
     pollfd p{fd_, POLLIN, 0};
     return poll(&p, 1, 0) > 0;

@@ -287,4 +287,21 @@ TEST(SimCard, LogLines) {
     EXPECT_EQ(lines[3], "#3 v5 A2/0E program lock: 10 data bytes [program \"P001\"], serial 4 -> ack (45 bytes)");
 }
 
+TEST(SimCard, RecorderLimitAndClear) {
+    CardSim sim(Identity::gen5());
+    sim.recorder().setLimit(3);
+    for (int i = 0; i < 5; ++i) sim.handle(fromHex(kG5Reset));
+    auto reqs = sim.requests();
+    ASSERT_EQ(reqs.size(), 3u);
+    EXPECT_EQ(reqs.front().index, 2u);
+    EXPECT_TRUE(sim.waitForRequests(5, Millis(0)));
+    sim.clearRequests();
+    EXPECT_FALSE(sim.waitForRequests(1, Millis(0)));
+    sim.handle(fromHex(kSearch));
+    EXPECT_TRUE(sim.recorder().waitUntil(
+        [](const std::vector<Request>& v) { return !v.empty() && v.back().kind == RequestKind::Search; },
+        Millis(0)));
+    EXPECT_EQ(sim.requests().front().index, 5u);
+}
+
 }  // namespace

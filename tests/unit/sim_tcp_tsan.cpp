@@ -231,6 +231,12 @@ TEST(SimTcp, StopEndsOpenConnections) {
     EXPECT_TRUE(peerClosed(fd));
     close(fd);
     EXPECT_LT(connectTo(server.port()), 0);
+
+    ASSERT_TRUE(server.start());  // and serves again after a restart
+    fd = connectTo(server.port());
+    sendBytes(fd, encodeSearchRequest(2));
+    EXPECT_FALSE(readAnswer(fd).empty());
+    close(fd);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ public:
     int fd() const { return fd_; }
     void raise();
     bool raised() const;
+    void reset();  // lowers the flag again (before a restart)
 
 private:
     int fd_ = -1;
