@@ -107,11 +107,12 @@ int main(int argc, char** argv) {
     if (frameVersion >= 0) id.frameVersion = static_cast<uint8_t>(frameVersion);
 
     CardSim sim(id);
-    sim.recorder().setLimit(256);  // a long run keeps only recent requests
     if (!quiet) sim.setLogger([](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
+
+    sim.recorder().setLimit(256);  // a long run keeps only recent requests
 
     int p[2];
     if (pipe(p) != 0) return 1;
