@@ -143,6 +143,7 @@ std::vector<FaultCase> FaultCases() {
         {"longer than asked", Answer::data(kEight), Fault::longer(4), 1, 8},
         {"connection closed", Answer::data(kEight), Fault::close(), -1, 8},
         {"bytes after the frame", Answer::data(kEight), Fault::extraBytes({0x00, 0x01}), -1, 8},
+        {"data length past the frame", Answer::data(kEight), Fault::lyingLength(200), -3, -100},
         {"closed after the answer", Answer::data(kEight), Fault::closeAfterAnswer(), 0, 8},
         // A frame of the card's own ahead of the answer is taken for the answer.
         {"heartbeat first", Answer::data(kEight),
