@@ -32,7 +32,39 @@ extern "C" {
 
 /* ==== SDK lifetime and settings ======================================== */
 
+/* Call before any other export. Prints "Kestrum SDK Client Version:2021-06-01 1410;\r\n"
+ * on standard output on every call and counts the call; 0. */
+ZMDUAL_API int zmDual_InitSdk(void);
+/* Balances one zmDual_InitSdk; extra calls are harmless (the count stops at 0). */
+ZMDUAL_API void zmDual_ReleaseSdk(void);
+/* Stores the low 16 bits; 0. The value reaches no frame: every transport the
+ * library builds resets it, so all frames carry the destination 0xFFFE. */
+ZMDUAL_API int zmDual_set_screenNum_G56(int screenNum);
+/* Data bytes per block of the ofs file write (900 at load). Stores the low
+ * 16 bits; when they are 0, returns -1 and keeps the old value. */
+ZMDUAL_API int zmDual_set_packetLen(int packetLen);
+
 /* ==== Checksums ========================================================= */
+
+/* Argument of the two CRC exports: bytes, count, then the result directly
+ * after the count. zmDual_get_crc16 writes only the 2 bytes at offset 12
+ * (a 14-byte record is enough for it); zmDual_get_crc32 writes 4 bytes there. */
+typedef struct CrcBlock {
+    const uint8_t* data;  /* offset 0; may be NULL only when count is 0 */
+    uint32_t count;       /* offset 8 */
+    union {
+        uint16_t crc16;   /* CRC-16/ARC: reflected 0xA001, initial 0 */
+        uint32_t crc32;   /* CRC-32: reflected 0xEDB88320, initial and final XOR 0xFFFFFFFF */
+    } result;             /* offset 12 */
+} CrcBlock;
+ZMDUAL_STATIC_ASSERT(sizeof(CrcBlock) == 16, "CrcBlock is 16 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(CrcBlock, count) == 8, "CrcBlock count at 8");
+ZMDUAL_STATIC_ASSERT(offsetof(CrcBlock, result) == 12, "CrcBlock result at 12");
+
+/* 0; -1 for a NULL block, or NULL data with a count above 0 (nothing written).
+ * The count is trusted: it must not exceed the bytes behind data. */
+ZMDUAL_API int zmDual_get_crc16(CrcBlock* block);
+ZMDUAL_API int zmDual_get_crc32(CrcBlock* block);
 
 /* ==== Control and query commands ======================================== */
 
