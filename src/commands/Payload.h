@@ -3,12 +3,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
+// Grows its own buffer rather than using std::vector, whose out-of-line
+// members would otherwise leave the shared library as visible symbols.
 class Payload {
 public:
+    Payload() = default;
+    Payload(Payload&&) = default;
+    Payload& operator=(Payload&&) = default;
+
     Payload& u8(int v) {
-        m_bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+        uint8_t b = static_cast<uint8_t>(v & 0xFF);
+        append(&b, 1);
         return *this;
     }
     Payload& u16(int v) {
@@ -20,7 +27,9 @@ public:
         return u16(static_cast<int>(v >> 16));
     }
     Payload& zeros(size_t n) {
-        m_bytes.insert(m_bytes.end(), n, 0);
+        reserve(m_size + n);
+        std::memset(m_bytes.get() + m_size, 0, n);
+        m_size += n;
         return *this;
     }
     // A NULL source marks the request as unusable; nothing may be sent then.
@@ -32,16 +41,38 @@ public:
             m_bad = true;
             return zeros(n);
         }
-        const auto* p = static_cast<const uint8_t*>(src);
-        m_bytes.insert(m_bytes.end(), p, p + n);
+        append(static_cast<const uint8_t*>(src), n);
         return *this;
     }
 
     bool ok() const { return !m_bad; }
-    const uint8_t* data() const { return m_bytes.empty() ? nullptr : m_bytes.data(); }
-    size_t size() const { return m_bytes.size(); }
+    const uint8_t* data() const { return m_bytes.get(); }
+    size_t size() const { return m_size; }
 
 private:
-    std::vector<uint8_t> m_bytes;
+    void reserve(size_t need) {
+        if (need <= m_room) {
+            return;
+        }
+        size_t room = m_room == 0 ? 64 : m_room;
+        while (room < need) {
+            room *= 2;
+        }
+        std::unique_ptr<uint8_t[]> grown(new uint8_t[room]);
+        if (m_size > 0) {
+            std::memcpy(grown.get(), m_bytes.get(), m_size);
+        }
+        m_bytes = std::move(grown);
+        m_room = room;
+    }
+    void append(const uint8_t* p, size_t n) {
+        reserve(m_size + n);
+        std::memcpy(m_bytes.get() + m_size, p, n);
+        m_size += n;
+    }
+
+    std::unique_ptr<uint8_t[]> m_bytes;
+    size_t m_size = 0;
+    size_t m_room = 0;
     bool m_bad = false;
 };
