@@ -267,7 +267,7 @@ TEST(Ping, FillsTheIdentityRecordAndZeroesWhatTheCardDidNotSend) {
     const Bytes expected = card.sim.identity().searchAnswerData();
     ASSERT_EQ(expected.size(), 52u);
     EXPECT_EQ(Bytes(reinterpret_cast<uint8_t*>(&info), reinterpret_cast<uint8_t*>(&info) + 52), expected);
-    EXPECT_EQ(info.ControllerType, 0x0062);
+    EXPECT_EQ(+info.ControllerType, 0x0062);
 
     card.scriptPingAnswer(Answer::data(pattern(30, 0x01)));
     std::memset(&info, 0xEE, sizeof info);

@@ -273,8 +273,8 @@ TEST(Directory, BlocksFillTheTableAndEntriesCanBeLookedUp) {
     dirSetup(card, 3, 2, -1);
     OfsDirBlock block{0x05, 0xFFFF, nullptr};
     ASSERT_EQ(zmDual_cmd_ofsReedDirBlock(kLoopback, card.port(), &block), 0);
-    EXPECT_EQ(block.count, 3);
-    ASSERT_NE(block.table, nullptr);
+    EXPECT_EQ(+block.count, 3);
+    ASSERT_NE(static_cast<uint8_t*>(block.table), nullptr);
     // name, type, u32 length 5, the last four bytes
     EXPECT_EQ(ToHex(block.table, 39),
               "46 30 30 30 10 05 00 00 00 00 B0 C0 D0 "
@@ -293,7 +293,7 @@ TEST(Directory, BlocksFillTheTableAndEntriesCanBeLookedUp) {
     EXPECT_EQ(ToHex(attr.bytes, 13), "46 30 30 32 12 05 00 00 00 02 B0 C0 D2");
     EXPECT_EQ(zmDual_cmd_getFileAttr(&block, 3, &attr), -1);
     EXPECT_EQ(zmDual_cmd_ofs_freeDirBlock(&block), 0);
-    EXPECT_EQ(block.table, nullptr);
+    EXPECT_EQ(static_cast<uint8_t*>(block.table), nullptr);
     EXPECT_EQ(zmDual_cmd_getFileAttr(&block, 0, &attr), -1);
     EXPECT_EQ(zmDual_cmd_uart_ofsFreeDirBlock(&block), 0);  // a second free is harmless
 }
@@ -305,14 +305,14 @@ TEST(Directory, TheCountFollowsWhatArrivedButNeverExceedsTheTable) {
     dirSetup(card, 3, 2, 5);
     OfsDirBlock block{0, 0, nullptr};
     ASSERT_EQ(zmDual_cmd_ofsReedDirBlock(kLoopback, card.port(), &block), 0);
-    EXPECT_EQ(block.count, 3);
+    EXPECT_EQ(+block.count, 3);
     EXPECT_EQ(zmDual_cmd_getFileAttr(&block, 3, &attr), -1);
     zmDual_cmd_ofs_freeDirBlock(&block);
 
     // Announces 2, sends 7: only two entries are kept (no write past the table).
     dirSetup(card, 7, 3, 2);
     ASSERT_EQ(zmDual_cmd_ofsReedDirBlock(kLoopback, card.port(), &block), 0);
-    EXPECT_EQ(block.count, 2);
+    EXPECT_EQ(+block.count, 2);
     ASSERT_EQ(zmDual_cmd_getFileAttr(&block, 1, &attr), 0);
     EXPECT_EQ(ToHex(attr.bytes, 4), "46 30 30 31");
     EXPECT_EQ(zmDual_cmd_getFileAttr(&block, 2, &attr), -1);
@@ -338,15 +338,15 @@ TEST(Directory, AnswersThatAreNoBlockStopTheListing) {
         card.sim.scriptAnswer(Match::command(0xA1, 0x07), c.answer, 1);
         OfsDirBlock block{0, 0, nullptr};
         EXPECT_EQ(zmDual_cmd_ofsReedDirBlock(kLoopback, card.port(), &block), c.result);
-        EXPECT_EQ(block.count, 2);  // the announced count stays
-        EXPECT_NE(block.table, nullptr);
+        EXPECT_EQ(+block.count, 2);  // the announced count stays
+        EXPECT_NE(static_cast<uint8_t*>(block.table), nullptr);
         zmDual_cmd_ofs_freeDirBlock(&block);
     }
     card.sim.scriptAnswer(Match::command(0xA1, 0x06), Answer::refuse(0x0305), 1);
     OfsDirBlock untouched{0, 0x1234, nullptr};
     EXPECT_EQ(zmDual_cmd_ofsReedDirBlock(kLoopback, card.port(), &untouched), 0x0305);
-    EXPECT_EQ(untouched.count, 0x1234);
-    EXPECT_EQ(untouched.table, nullptr);
+    EXPECT_EQ(+untouched.count, 0x1234);
+    EXPECT_EQ(static_cast<uint8_t*>(untouched.table), nullptr);
     EXPECT_EQ(zmDual_cmd_getFileAttr(nullptr, 0, nullptr), -1);
 }
 
@@ -464,7 +464,7 @@ TEST(ConfigFiles, AFailedIdentificationLeavesTheRecordAlone) {
     ConfigFileG6 config;
     std::memset(&config, 0x44, sizeof config);
     EXPECT_EQ(zmDual_cmd_sendConfigFile_G6(kLoopback, card.port(), &config), -4);
-    EXPECT_EQ(config.crc, 0x4444);
+    EXPECT_EQ(+config.crc, 0x4444);
     EXPECT_EQ(zmDual_cmd_sendConfigFile(kLoopback, card.port(), nullptr), -1);
 }
 
