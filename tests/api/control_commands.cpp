@@ -340,6 +340,20 @@ TEST(RawSendRecv, FailuresLeaveTheLengthAtZero) {
     EXPECT_EQ(len, 0);
 }
 
+TEST(RawSendRecv, OneReceiveTakesAtMost1024Bytes) {
+    LoopbackCard card;
+    const Bytes frame = cardsim::encodeSearchRequest(2);
+    // An answer of more than 1024 wire bytes: the first 1024 do not end with the end byte.
+    card.scriptPingAnswer(Answer::data(Bytes(1100, 0x11)));
+    std::vector<uint8_t> answer(1200, 0xEE);
+    int len = -7;
+    EXPECT_EQ(zmDual_Net_SendRecvData(kLoopback, card.port(), frame.data(), static_cast<int>(frame.size()), 0,
+                                      answer.data(), &len),
+              -1);
+    EXPECT_EQ(len, 0);
+    for (size_t i = 1024; i < answer.size(); ++i) ASSERT_EQ(answer[i], 0xEE) << "byte " << i;
+}
+
 std::vector<uint8_t> rawCommand(uint8_t group, uint8_t code, const Bytes& data) {
     std::vector<uint8_t> rec(sizeof(RawCommand) + data.size());
     auto* cmd = reinterpret_cast<RawCommand*>(rec.data());
