@@ -121,6 +121,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     });
 
+    sim.recorder().setLimit(256);  // a long run keeps only recent requests
+
     int p[2];
     if (pipe(p) != 0) return 1;
     g_stopPipe = p[1];

@@ -143,6 +143,13 @@ std::vector<FaultCase> FaultCases() {
         {"longer than asked", Answer::data(kEight), Fault::longer(4), 1, 8},
         {"connection closed", Answer::data(kEight), Fault::close(), -1, 8},
         {"bytes after the frame", Answer::data(kEight), Fault::extraBytes({0x00, 0x01}), -1, 8},
+        {"closed after the answer", Answer::data(kEight), Fault::closeAfterAnswer(), 0, 8},
+        // A frame of the card's own ahead of the answer is taken for the answer.
+        {"heartbeat first", Answer::data(kEight),
+         Fault::before(HexBytes("A5*8 00 80 FE FF 07 00 62 00 00 00 02 00 FF 00 96 00 00 00 00 00 00 00 09 00 "
+                                "A4 13 00 31 01 A4 82 00 00 00 00 00 00 5A"),
+                       Millis{200}),
+         -5, -100},
     };
 }
 
