@@ -16,6 +16,7 @@ PtyEndpoint::~PtyEndpoint() { stop(); }
 
 bool PtyEndpoint::start() {
     if (master_ >= 0) return true;
+    stop_.reset();
     int m = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m < 0 || grantpt(m) != 0 || unlockpt(m) != 0) {
         error_ = std::string("posix_openpt: ") + std::strerror(errno);

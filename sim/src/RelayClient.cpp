@@ -83,6 +83,9 @@ Bytes RelayClient::telMessage() const {
 
 bool RelayClient::start() {
     if (fd_ >= 0) return true;
+    stop_.reset();
+    identified_ = false;
+    closed_ = false;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

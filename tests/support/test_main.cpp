@@ -7,6 +7,10 @@
 #include <string>
 #include <unistd.h>
 
+// fontconfig keeps process-wide caches (filled when cairo picks a font by family
+// name) that it never frees; they are not ours to report under LeakSanitizer.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     char tmpl[] = "/tmp/zmdual-test-XXXXXX";

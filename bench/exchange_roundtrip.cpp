@@ -1,0 +1,149 @@
+// Round trips per second of one command exchange (exec_cmd) on an open TCP
+// connection to the card simulator, beside a bare loopback request/answer of
+// the same sizes over plain sockets, so the ratio reads off one run.
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "cardsim/CardSim.h"
+#include "cardsim/TcpServer.h"
+#include "link/TcpPeer.h"
+
+namespace {
+
+struct Sizes {
+    size_t request = 42;
+    size_t answer = 107;
+};
+
+// Reads until the byte that ends a frame; false when the peer went away.
+bool ReadFrame(int fd, std::vector<uint8_t>& buf) {
+    size_t got = 0;
+    for (;;) {
+        const ssize_t n = recv(fd, buf.data() + got, buf.size() - got, 0);
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+        if (buf[got - 1] == 0x5A) return true;
+        if (got == buf.size()) return false;
+    }
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::vector<uint8_t> Frame(size_t len) {
+    std::vector<uint8_t> f(len, 0x11);
+    f.back() = 0x5A;
+    return f;
+}
+
+// Notes the wire sizes of the exchange it runs, for the bare comparison.
+class MeasuredClient : public KW_Client {
+public:
+    int Send(const uint8_t* bytes, int len) override {
+        sent = static_cast<size_t>(len);
+        return KW_Client::Send(bytes, len);
+    }
+    int Recv(uint8_t* buf, int& len, int tries) override {
+        const int rc = KW_Client::Recv(buf, len, tries);
+        received = static_cast<size_t>(len);
+        return rc;
+    }
+    size_t sent = 0;
+    size_t received = 0;
+};
+
+// The status query: no request data, 61 answer data bytes.
+constexpr uint8_t kGroup = 0xA2;
+constexpr uint8_t kCode = 0x0F;
+
+Sizes g_sizes;
+
+}  // namespace
+
+static void ExecCmdRoundTrip(benchmark::State& state) {
+    cardsim::CardSim sim(cardsim::Identity::gen6());
+    cardsim::TcpServer server(sim);
+    MeasuredClient peer;
+    if (!server.start() || peer.init("127.0.0.1", server.port()) != 0) {
+        state.SkipWithError("simulator");
+        return;
+    }
+    uint8_t out[256];
+    for (auto _ : state) {
+        int16_t capacity = sizeof out;
+        if (peer.exec_cmd(kGroup, kCode, nullptr, 0, out, capacity) != 0) {
+            state.SkipWithError("exchange");
+            break;
+        }
+        sim.clearRequests();
+    }
+    g_sizes.request = peer.sent;
+    g_sizes.answer = peer.received;
+    state.SetItemsProcessed(state.iterations());
+    state.counters["request_bytes"] = static_cast<double>(peer.sent);
+    state.counters["answer_bytes"] = static_cast<double>(peer.received);
+}
+
+static void BareLoopbackRoundTrip(benchmark::State& state) {
+    const Sizes sizes = g_sizes;
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listener, 1) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        state.SkipWithError("loopback listener");
+        return;
+    }
+    std::thread card([&] {
+        const int c = accept(listener, nullptr, nullptr);
+        std::vector<uint8_t> buf(65536);
+        const std::vector<uint8_t> answer = Frame(sizes.answer);
+        while (ReadFrame(c, buf) && WriteAll(c, answer)) {
+        }
+        close(c);
+    });
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        state.SkipWithError("connect");
+    } else {
+        const std::vector<uint8_t> request = Frame(sizes.request);
+        std::vector<uint8_t> buf(65536);
+        for (auto _ : state) {
+            if (!WriteAll(fd, request) || !ReadFrame(fd, buf)) {
+                state.SkipWithError("bare exchange");
+                break;
+            }
+        }
+    }
+    shutdown(fd, SHUT_RDWR);
+    close(fd);
+    card.join();
+    close(listener);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["request_bytes"] = static_cast<double>(sizes.request);
+    state.counters["answer_bytes"] = static_cast<double>(sizes.answer);
+}
+
+// Registered in this order: the bare run takes the sizes the exchange measured.
+BENCHMARK(ExecCmdRoundTrip)->UseRealTime();
+BENCHMARK(BareLoopbackRoundTrip)->UseRealTime();
+
+BENCHMARK_MAIN();
