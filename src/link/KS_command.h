@@ -19,6 +19,10 @@ public:
                  uint8_t* out, int16_t& capacity);
     int send_recv_cmd(const uint8_t* cmd, uint16_t len, uint8_t* out, int16_t& capacity);
     int send_recv_cmd_1K(const uint8_t* cmd, uint32_t len, uint8_t* out, int16_t& capacity);
+
+    // Network commands of group 0xA4; the answer data is dropped.
+    int cmd_udpSetIP(const uint8_t record[51]);
+    int cmd_udpSetMac(const uint8_t mac[6]);
 };
 
 int int_to_bcd(int value);
