@@ -32,11 +32,236 @@ extern "C" {
 
 /* ==== SDK lifetime and settings ======================================== */
 
+/* Call before any other export. Prints "Kestrum SDK Client Version:2021-06-01 1410;\r\n"
+ * on standard output on every call and counts the call; 0. */
+ZMDUAL_API int zmDual_InitSdk(void);
+/* Balances one zmDual_InitSdk; extra calls are harmless (the count stops at 0). */
+ZMDUAL_API void zmDual_ReleaseSdk(void);
+/* Stores the low 16 bits; 0. The value reaches no frame: every transport the
+ * library builds resets it, so all frames carry the destination 0xFFFE. */
+ZMDUAL_API int zmDual_set_screenNum_G56(int screenNum);
+/* Data bytes per block of the ofs file write (900 at load). Stores the low
+ * 16 bits; when they are 0, returns -1 and keeps the old value. */
+ZMDUAL_API int zmDual_set_packetLen(int packetLen);
+
 /* ==== Checksums ========================================================= */
+
+/* Argument of the two CRC exports: bytes, count, then the result directly
+ * after the count. zmDual_get_crc16 writes only the 2 bytes at offset 12
+ * (a 14-byte record is enough for it); zmDual_get_crc32 writes 4 bytes there. */
+typedef struct CrcBlock {
+    const uint8_t* data;  /* offset 0; may be NULL only when count is 0 */
+    uint32_t count;       /* offset 8 */
+    union {
+        uint16_t crc16;   /* CRC-16/ARC: reflected 0xA001, initial 0 */
+        uint32_t crc32;   /* CRC-32: reflected 0xEDB88320, initial and final XOR 0xFFFFFFFF */
+    } result;             /* offset 12 */
+} CrcBlock;
+ZMDUAL_STATIC_ASSERT(sizeof(CrcBlock) == 16, "CrcBlock is 16 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(CrcBlock, count) == 8, "CrcBlock count at 8");
+ZMDUAL_STATIC_ASSERT(offsetof(CrcBlock, result) == 12, "CrcBlock result at 12");
+
+/* 0; -1 for a NULL block, or NULL data with a count above 0 (nothing written).
+ * The count is trusted: it must not exceed the bytes behind data. */
+ZMDUAL_API int zmDual_get_crc16(CrcBlock* block);
+ZMDUAL_API int zmDual_get_crc32(CrcBlock* block);
 
 /* ==== Control and query commands ======================================== */
 
+/*
+ * TCP exports take (address text, port; the low 16 bits are used); the serial
+ * forms (`_uart`) take (device path such as "/dev/ttyUSB0", baud index: 1 = 9600,
+ * 2 = 57600). Arguments documented as bytes send their low byte, u16 arguments
+ * their low 16 bits. Every call connects, identifies the card, runs its command
+ * and closes again. A NULL pointer where bytes are needed gives -1 and nothing
+ * is sent.
+ */
+
+/* Identity record of a card: the first 52 data bytes of its search answer. */
+typedef struct ControllerInfo {
+    uint16_t ControllerType;  /* low byte: controller family (generation) */
+    uint8_t cardData[28];
+    uint8_t barcodeFlag;      /* generation 6: non-zero when barcode[] is valid */
+    uint8_t barcode[16];
+    uint8_t cardData2[5];
+} ControllerInfo;
+ZMDUAL_STATIC_ASSERT(sizeof(ControllerInfo) == 52, "ControllerInfo is 52 bytes");
+
+/* A command of the host's own for zmDual_NetData_SendRecv: dataLen bytes follow. */
+typedef struct RawCommand {
+    uint8_t group;
+    uint8_t code;
+    uint16_t dataLen;
+    uint8_t data[];
+} RawCommand;
+ZMDUAL_STATIC_ASSERT(sizeof(RawCommand) == 4, "RawCommand head is 4 bytes");
+
+/* Fills *info on success; bytes the card did not send are 0. */
+ZMDUAL_API int zmDual_cmd_tcpPing(const char* ip, int port, ControllerInfo* info);
+ZMDUAL_API int zmDual_cmd_sysReset(const char* ip, int port);
+/* Sets the card's clock to this computer's local time. */
+ZMDUAL_API int zmDual_cmd_check_time(const char* ip, int port);
+ZMDUAL_API int zmDual_cmd_check_time_uart(const char* portName, int baudIndex);
+/* Generation 6: network information, up to 342 bytes into buffer. */
+ZMDUAL_API int zmDual_cmd_tcpNetworkSearch_6G(const char* ip, int port, uint8_t* buffer);
+/* Forces the screen on or off (byte state). */
+ZMDUAL_API int zmDual_cmd_coerceOnOff(const char* ip, int port, int state);
+ZMDUAL_API int zmDual_cmd_coerceOnOff_uart(const char* portName, int baudIndex, int state);
+/* Timed on/off table: count (0 to 17) entries of 4 bytes, each byte sent as BCD.
+ * A count above 17 gives -1 and nothing is sent. */
+ZMDUAL_API int zmDual_cmd_timingOnOff(const char* ip, int port, int count, const uint8_t* table);
+ZMDUAL_API int zmDual_cmd_cancelTimingOnOff(const char* ip, int port);
+/* Brightness table of 49 bytes, sent unchanged. */
+ZMDUAL_API int zmDual_cmd_setBrightness(const char* ip, int port, const uint8_t* table49);
+ZMDUAL_API int zmDual_cmd_setBrightness_uart(const char* portName, int baudIndex,
+                                             const uint8_t* table49);
+/* Controller ID: up to 8 bytes into id8. */
+ZMDUAL_API int zmDual_cmd_readControllerID(const char* ip, int port, uint8_t* id8);
+ZMDUAL_API int zmDual_cmd_screenLock(const char* ip, int port, int a, int b);
+/* Program lock: a, b, the 4-byte program name as stored, u32 value. */
+ZMDUAL_API int zmDual_cmd_programLock(const char* ip, int port, int a, int b,
+                                      const char* programName, uint32_t value);
+/* Controller status: up to 61 bytes into status61. */
+ZMDUAL_API int zmDual_cmd_check_controllerStatus(const char* ip, int port, uint8_t* status61);
+/* Passwords travel to the card as given (the protocol has no protection). */
+ZMDUAL_API int zmDual_cmd_setPassword(const char* ip, int port, const uint8_t* value6,
+                                      const uint8_t* newValue6);
+ZMDUAL_API int zmDual_cmd_deletePassword(const char* ip, int port, const uint8_t* value6);
+ZMDUAL_API int zmDual_cmd_setDelayTime(const char* ip, int port, int delay);
+ZMDUAL_API int zmDual_cmd_setBtnFunc(const char* ip, int port, int function);
+/* Timing reset block of 11 bytes, sent unchanged. */
+ZMDUAL_API int zmDual_cmd_setTimingReset(const char* ip, int port, const uint8_t* block11);
+ZMDUAL_API int zmDual_cmd_setDispMode(const char* ip, int port, int mode);
+/* Battery-clock time: out20 receives the u16 year, then month, day, hour,
+ * minute, second, ... as plain numbers (20 bytes). */
+ZMDUAL_API int zmDual_cmd_battieTime(const char* ip, int port, int value, uint8_t* out20);
+/* Copies at most 1024 answer bytes into buffer (result 1 when the card sent more). */
+ZMDUAL_API int zmDual_cmd_getStopwatch(const char* ip, int port, int value, uint8_t* buffer);
+/* Copies at most 1024 answer bytes into buffer (result 1 when the card sent more). */
+ZMDUAL_API int zmDual_cmd_getSensorBrightnessValue(const char* ip, int port, uint8_t* buffer);
+ZMDUAL_API int zmDual_cmd_setSpeedAdjust(const char* ip, int port, int speed);
+ZMDUAL_API int zmDual_cmd_setScreenAddress(const char* ip, int port, int address);
+ZMDUAL_API int zmDual_cmd_SetExternalRelay(const char* ip, int port, int state);
+ZMDUAL_API int zmDual_cmd_setGlobalVolume(const char* ip, int port, int a, int b);
+/* Sends length bytes unframed and receives one answer of at most 1024 bytes into
+ * answer, which must end with 0x5A. *answerLen is 0 unless the call succeeds.
+ * A negative length gives -1 and nothing is sent. */
+ZMDUAL_API int zmDual_Net_SendRecvData(const char* ip, int port, const uint8_t* bytes, int length,
+                                       int unused, uint8_t* answer, int* answerLen);
+/* Runs *cmd as one command exchange; copies at most 1024 answer data bytes into
+ * answer (result 1 when the card sent more) and sets *answerLen to the number of
+ * bytes copied (0 when the card only acknowledged). */
+ZMDUAL_API int zmDual_NetData_SendRecv(const char* ip, int port, const RawCommand* cmd,
+                                       int unused1, int unused2, uint8_t* answer, int* answerLen);
+
 /* ==== File stores and configuration file ================================ */
+
+/*
+ * File names are 4 bytes in stored order ("C000", "P001", ...). The `ofs` write
+ * sends blocks of the packet length (zmDual_set_packetLen, 900 by default); the
+ * `conf` write blocks of 1000 bytes. Writes of fewer than 4 bytes, a negative
+ * length, NULL data or a packet length of 0 give -1 and nothing is sent.
+ */
+
+/* Directory of the `ofs` store. selector is sent; count and table are filled by
+ * zmDual_cmd_ofsReedDirBlock. Release the table with zmDual_cmd_ofs_freeDirBlock
+ * (or zmDual_cmd_uart_ofsFreeDirBlock), which sets table to NULL. */
+typedef struct OfsDirBlock {
+    uint8_t selector;
+    uint16_t count;
+    uint8_t* table;  /* count entries of 13 bytes */
+} OfsDirBlock;
+ZMDUAL_STATIC_ASSERT(sizeof(OfsDirBlock) == 11, "OfsDirBlock is 11 bytes");
+
+/* One directory entry, as the card sent it. */
+typedef struct OfsFileAttr {
+    uint8_t bytes[13];
+} OfsFileAttr;
+ZMDUAL_STATIC_ASSERT(sizeof(OfsFileAttr) == 13, "OfsFileAttr is 13 bytes");
+
+/* Configuration file "C000"; crc is stored by the send exports. */
+typedef struct ConfigFileG5 {
+    uint8_t config[36];
+    uint16_t crc;
+} ConfigFileG5;
+ZMDUAL_STATIC_ASSERT(sizeof(ConfigFileG5) == 38, "ConfigFileG5 is 38 bytes");
+
+typedef struct ConfigFileG6 {
+    uint8_t config[92];
+    uint16_t crc;
+} ConfigFileG6;
+ZMDUAL_STATIC_ASSERT(sizeof(ConfigFileG6) == 94, "ConfigFileG6 is 94 bytes");
+
+ZMDUAL_API int zmDual_cmd_ofsFormat(const char* ip, int port);
+ZMDUAL_API int zmDual_cmd_uart_ofsFormat(const char* portName, int baudIndex);
+ZMDUAL_API int zmDual_cmd_ofsStartFileTransf(const char* ip, int port);
+ZMDUAL_API int zmDual_cmd_uart_ofsStartFileTransf(const char* portName, int baudIndex);
+ZMDUAL_API int zmDual_cmd_ofsEndFileTransf(const char* ip, int port);
+ZMDUAL_API int zmDual_cmd_uart_ofsEndFileTransf(const char* portName, int baudIndex);
+/* Deletes count (0 to 255) files; names holds count names of 4 bytes one after
+ * another. A negative count or one above 255 gives -1. */
+ZMDUAL_API int zmDual_cmd_ofsDeleteFormatFile(const char* ip, int port, int count, const char* names);
+ZMDUAL_API int zmDual_cmd_uart_ofsDeleteFormatFile(const char* portName, int baudIndex, int count,
+                                                   const char* names);
+ZMDUAL_API int zmDual_cmd_confDeleteFormatFile(const char* ip, int port, int count, const char* names);
+ZMDUAL_API int zmDual_cmd_uart_confDeleteFormatFile(const char* portName, int baudIndex, int count,
+                                                    const char* names);
+/* Two values of the memory volume answer, written on success only. */
+ZMDUAL_API int zmDual_cmd_ofsGetMemoryVolume(const char* ip, int port, uint32_t* value0,
+                                             uint32_t* value1);
+ZMDUAL_API int zmDual_cmd_uart_ofsGetMemoryVolume(const char* portName, int baudIndex,
+                                                  uint32_t* value0, uint32_t* value1);
+/* Writes length bytes of data as file name (fileType and flag are bytes). */
+ZMDUAL_API int zmDual_cmd_ofsWriteFile(const char* ip, int port, const char* name, int fileType,
+                                       int length, int flag, const uint8_t* data);
+ZMDUAL_API int zmDual_cmd_uart_ofsWriteFile(const char* portName, int baudIndex, const char* name,
+                                            int fileType, int length, int flag, const uint8_t* data);
+ZMDUAL_API int zmDual_cmd_confWriteFile(const char* ip, int port, const char* name, int fileType,
+                                        int length, int flag, const uint8_t* data);
+ZMDUAL_API int zmDual_cmd_uart_confWriteFile(const char* portName, int baudIndex, const char* name,
+                                             int fileType, int length, int flag,
+                                             const uint8_t* data);
+/* On success the answer's first u32 is written over the 4 bytes of name. */
+ZMDUAL_API int zmDual_cmd_ofsStartReedFile(const char* ip, int port, char* name);
+ZMDUAL_API int zmDual_cmd_uart_ofsStartReedFile(const char* portName, int baudIndex, char* name);
+/* On success: the answer's u32 at 0 over name, u32 at 4 and 8 into value1, value2. */
+ZMDUAL_API int zmDual_cmd_confStartReedFile(const char* ip, int port, char* name,
+                                            uint32_t* value1, uint32_t* value2);
+ZMDUAL_API int zmDual_cmd_uart_confStartReedFile(const char* portName, int baudIndex, char* name,
+                                                 uint32_t* value1, uint32_t* value2);
+/* Reads the whole file into dest, which must have room for it: the card decides
+ * how many bytes arrive. Bytes already stored stay when a block fails. */
+ZMDUAL_API int zmDual_cmd_ofsReedFileBlock(const char* ip, int port, const char* name, uint8_t* dest);
+ZMDUAL_API int zmDual_cmd_uart_ofsReedFileBlock(const char* portName, int baudIndex,
+                                                const char* name, uint8_t* dest);
+ZMDUAL_API int zmDual_cmd_confReedFileBlock(const char* ip, int port, const char* name, uint8_t* dest);
+ZMDUAL_API int zmDual_cmd_uart_confReedFileBlock(const char* portName, int baudIndex,
+                                                 const char* name, uint8_t* dest);
+/* Reads the directory into block (count and a new table). */
+ZMDUAL_API int zmDual_cmd_ofsReedDirBlock(const char* ip, int port, OfsDirBlock* block);
+ZMDUAL_API int zmDual_cmd_uart_ofsReedDirBlock(const char* portName, int baudIndex,
+                                               OfsDirBlock* block);
+/* Transfer status: a byte and three u32, written on success only. */
+ZMDUAL_API int zmDual_cmd_ofsGetTransStatus(const char* ip, int port, uint8_t* state,
+                                            uint32_t* value1, uint32_t* value2, uint32_t* value3);
+ZMDUAL_API int zmDual_cmd_uart_ofsGetTransStatus(const char* portName, int baudIndex,
+                                                 uint8_t* state, uint32_t* value1,
+                                                 uint32_t* value2, uint32_t* value3);
+/* Stores the CRC-16 into config->crc, then writes the record as "C000". */
+ZMDUAL_API int zmDual_cmd_sendConfigFile(const char* ip, int port, ConfigFileG5* config);
+ZMDUAL_API int zmDual_cmd_uart_sendConfigFile(const char* portName, int baudIndex,
+                                              ConfigFileG5* config);
+ZMDUAL_API int zmDual_cmd_sendConfigFile_G6(const char* ip, int port, ConfigFileG6* config);
+/* Sends the caller's 4 bytes. */
+ZMDUAL_API int zmDual_cmd_firmwareActivate(const char* ip, int port, const uint8_t* bytes4);
+ZMDUAL_API int zmDual_cmd_uart_programLock(const char* portName, int baudIndex, int a, int b,
+                                           const char* programName, uint32_t value);
+ZMDUAL_API int zmDual_cmd_uart_programLock_6G(const char* portName, int baudIndex, int a, int b,
+                                              const char* programName, uint32_t value);
+/* Copies entry index (0 to count - 1) of block; -1 past the count or without table. */
+ZMDUAL_API int zmDual_cmd_getFileAttr(const OfsDirBlock* block, int index, OfsFileAttr* attr);
+ZMDUAL_API int zmDual_cmd_ofs_freeDirBlock(OfsDirBlock* block);
+ZMDUAL_API int zmDual_cmd_uart_ofsFreeDirBlock(OfsDirBlock* block);
 
 /* ==== Card search, network settings and Wi-Fi module ==================== */
 
@@ -48,19 +273,6 @@ extern "C" {
  * also connects to the Wi-Fi module's fixed access-point address 192.168.100.1,
  * TCP port 5005.
  */
-
-#ifndef ZMDUAL_CONTROLLER_INFO_DEFINED
-#define ZMDUAL_CONTROLLER_INFO_DEFINED
-/* Identity record of a card: the first 52 data bytes of its search answer. */
-typedef struct ControllerInfo {
-    uint16_t ControllerType; /* low byte: the card family */
-    uint8_t cardData[28];
-    uint8_t barcodeFlag;     /* generation 6: non-zero when barcode holds one */
-    uint8_t barcode[16];
-    uint8_t cardTail[5];
-} ControllerInfo;
-ZMDUAL_STATIC_ASSERT(sizeof(ControllerInfo) == 52, "ControllerInfo must be 52 bytes");
-#endif
 
 /* Bytes 32..51 of a ControllerInfo filled by zmDual_cmd_searchController or
  * zmDual_cmd_udpPing: the answering card's dotted address, zero-padded. */

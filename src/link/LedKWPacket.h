@@ -22,7 +22,11 @@ public:
     // does not fit.
     virtual void Pack(uint8_t group, uint8_t code, const uint8_t* data, uint16_t n,
                       uint8_t* out, size_t outCap, size_t& outLen);
-    // Parses an answer; capacity is in/out as the answer-parsing rules say.
+    // Parses an answer. capacity is the room in out on entry; on return the data
+    // length (data answer), the capacity (1: cut), unchanged (-1) or the
+    // unescaped body length (everything else). 0, 1, the card's error code, or
+    // -1 frame bytes or wire of 32768 bytes or more, -2 XOR, -3 CRC or lengths
+    // past the body, -4 version, -5 group/code, -6 no room.
     virtual int Unpack(const uint8_t* wire, size_t wireLen, uint8_t group, uint8_t code,
                        uint8_t* out, int16_t& capacity);
 
@@ -34,14 +38,26 @@ public:
     void PackF0(const uint8_t* cmd, size_t n, uint8_t* out, size_t outCap, size_t& outLen);
     ByteBlock PackF0Heap(const uint8_t* cmd, uint32_t n);
 
+    // Wire length of count body bytes: preamble, escaped body, end byte.
+    static size_t EscapedLength(const uint8_t* body, size_t count);
     // Preamble, escaped body, end byte; outLen 0 when it does not fit outCap.
     void Escape(const uint8_t* body, size_t count, uint8_t* out, size_t outCap, size_t& outLen) const;
-    // Strips the start and end runs and undoes the escaping into body (room bodyCap).
+    // Strips the start and end runs and undoes the escaping into body; writes at
+    // most bodyCap bytes (room for wireLen bytes is always enough).
     void Unescape(const uint8_t* wire, size_t wireLen, uint8_t* body, size_t bodyCap, size_t& bodyLen) const;
-    // The identification rule for search answers: 0, -1 (frame bytes) or -4 (version).
+    // The identification rule for search answers: 0, -1 (frame bytes, or a body
+    // too short for the type word) or -4 (version not 5 or 7).
     // Sets m_cAnswerByte5 and m_DeviceType on success.
     int TakeSearchAnswer(const uint8_t* wire, size_t wireLen);
 
+    // The current serial; advances it 2, 4, ... 32766, 2.
+    uint16_t TakeSerial();
+
+protected:
+    void EmitTakingSerial(const uint8_t* body, size_t count, uint8_t* out, size_t outCap,
+                          size_t& outLen);
+
+public:
     uint8_t m_cFrameHead = 0xA5;
     uint8_t m_cFrameTail = 0x5A;
     uint16_t m_DeviceType = 0xFFFE;
