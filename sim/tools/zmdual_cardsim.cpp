@@ -1,0 +1,115 @@
+// zmdual-cardsim: a simulated LED controller card for development without
+// hardware. Serves TCP on loopback, a pseudo-terminal, or connects out to a
+// relay server; logs one line per request.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "cardsim/CardSim.h"
+#include "cardsim/Io.h"
+#include "cardsim/TcpServer.h"
+
+using namespace cardsim;
+
+namespace {
+
+volatile sig_atomic_t g_stop = 0;
+int g_stopPipe = -1;
+
+void onSignal(int) {
+    g_stop = 1;
+    if (g_stopPipe >= 0) {
+        const char c = 1;
+        ssize_t n = write(g_stopPipe, &c, 1);
+        (void)n;
+    }
+}
+
+void usage() {
+    std::printf(
+        "usage: zmdual-cardsim [options]\n"
+        "  --tcp PORT         listen on TCP PORT (0: the system picks)\n"
+        "  --bind ADDR        address to listen on (default 127.0.0.1)\n"
+        "  --type WORD        card type word, e.g. 0x0051 (generation 5) or 0x0062 (generation 6)\n"
+        "  --barcode TEXT     the card's barcode\n"
+        "  --byte5 N          answer header byte 5\n"
+        "  --byte9 N          answer header byte 9 (generation 6)\n"
+        "  --quiet            no request log\n"
+        "At least one of --tcp must be given.\n");
+}
+
+long number(const char* s) { return std::strtol(s, nullptr, 0); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool useTcp = false;
+    TcpServer::Options tcpOpt;
+    Identity id = Identity::gen6();
+    bool typeGiven = false, barcodeGiven = false, quiet = false;
+    uint16_t type = 0x0062;
+    std::string barcode;
+    int byte5 = -1, byte9 = -1;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--tcp") { useTcp = true; tcpOpt.port = static_cast<uint16_t>(number(value())); }
+        else if (a == "--bind") tcpOpt.address = value();
+        else if (a == "--type") { type = static_cast<uint16_t>(number(value())); typeGiven = true; }
+        else if (a == "--barcode") { barcode = value(); barcodeGiven = true; }
+        else if (a == "--byte5") byte5 = static_cast<int>(number(value()));
+        else if (a == "--byte9") byte9 = static_cast<int>(number(value()));
+        else if (a == "--quiet") quiet = true;
+        else if (a == "--help" || a == "-h") { usage(); return 0; }
+        else { std::fprintf(stderr, "unknown option %s\n", a.c_str()); usage(); return 2; }
+    }
+    if (!useTcp) { usage(); return 2; }
+    if (typeGiven) id = Identity::forType(type);
+    if (barcodeGiven) id.barcode = barcode;
+    if (byte5 >= 0) id.byte5 = static_cast<uint8_t>(byte5);
+    if (byte9 >= 0) id.byte9 = static_cast<uint8_t>(byte9);
+
+    CardSim sim(id);
+    if (!quiet) sim.setLogger([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+
+    int p[2];
+    if (pipe(p) != 0) return 1;
+    g_stopPipe = p[1];
+    struct sigaction sa{};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+
+    std::printf("card type 0x%04X (version %u), barcode \"%s\"\n", id.typeWord, id.version(),
+                id.barcode.c_str());
+    TcpServer tcp(sim, tcpOpt);
+    if (useTcp) {
+        if (!tcp.start()) {
+            std::fprintf(stderr, "tcp: %s\n", tcp.error().c_str());
+            return 1;
+        }
+        std::printf("tcp %s port %u\n", tcpOpt.address.c_str(), tcp.port());
+    }
+    std::fflush(stdout);
+    while (!g_stop) {
+        char c;
+        ssize_t n = read(p[0], &c, 1);
+        if (n == 1 || (n < 0 && errno != EINTR)) break;
+    }
+    tcp.stop();
+    std::printf("stopped\n");
+    return 0;
+}
