@@ -19,23 +19,28 @@ public:
     // Request of the card's generation, chosen by the low byte of m_DeviceType.
     // Writes the escaped frame into out (room outCap) and its length into outLen;
     // writes nothing and sets outLen to 0 for an unknown type or a frame that
-    // does not fit.
+    // does not fit. A refused frame takes no serial.
     virtual void Pack(uint8_t group, uint8_t code, const uint8_t* data, uint16_t n,
                       uint8_t* out, size_t outCap, size_t& outLen);
     // Parses an answer. capacity is the room in out on entry; on return the data
     // length (data answer), the capacity (1: cut), unchanged (-1) or the
     // unescaped body length (everything else). 0, 1, the card's error code, or
     // -1 frame bytes or wire of 32768 bytes or more, -2 XOR, -3 CRC or lengths
-    // past the body, -4 version, -5 group/code, -6 no room.
+    // past the body, -4 version, -5 group/code, -6 no room. out may be NULL
+    // when capacity is 0 or less (then only an acknowledgement succeeds).
     virtual int Unpack(const uint8_t* wire, size_t wireLen, uint8_t group, uint8_t code,
                        uint8_t* out, int16_t& capacity);
 
+    // Refused (outLen 0): more than 32735 (G5) or 32734 (G6) data bytes, NULL
+    // data with n above 0, or an escaped frame over outCap or 65536 bytes.
     void PackG5(uint8_t group, uint8_t code, const uint8_t* data, uint16_t n,
                 uint8_t* out, size_t outCap, size_t& outLen);
     void PackG6(uint8_t group, uint8_t code, const uint8_t* data, uint16_t n,
                 uint8_t* out, size_t outCap, size_t& outLen);
+    // 28 bytes unless the serial or the XOR byte needs escaping.
     void PackSearch(uint8_t* out, size_t outCap, size_t& outLen);
     void PackF0(const uint8_t* cmd, size_t n, uint8_t* out, size_t outCap, size_t& outLen);
+    // Exactly the wire length; an empty block for NULL cmd with n above 0.
     ByteBlock PackF0Heap(const uint8_t* cmd, uint32_t n);
 
     // Wire length of count body bytes: preamble, escaped body, end byte.

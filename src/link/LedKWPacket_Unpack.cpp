@@ -39,12 +39,12 @@ int CheckHeader(uint8_t* b, size_t len, size_t payload, size_t xorLen) {
 
 int LedKWPacket::Unpack(const uint8_t* wire, size_t wireLen, uint8_t group, uint8_t code,
                         uint8_t* out, int16_t& capacity) {
-    if (wire == nullptr || wireLen == 0 || wireLen > kMaxAnswerWire ||
-        wire[0] != m_cFrameHead || wire[wireLen - 1] != m_cFrameTail) {
+    if (wire == nullptr || (out == nullptr && capacity > 0) || wireLen == 0 ||
+        wireLen > kMaxAnswerWire || wire[0] != m_cFrameHead || wire[wireLen - 1] != m_cFrameTail) {
         return -1;
     }
     const int16_t kept = capacity;
-    std::vector<uint8_t> body(kWorkBuffer, 0);
+    std::vector<uint8_t> body(wireLen, 0);  // unescaping never lengthens
     size_t len = 0;
     Unescape(wire, wireLen, body.data(), body.size(), len);
     capacity = static_cast<int16_t>(len);  // len <= wireLen < 32768
@@ -90,9 +90,6 @@ int LedKWPacket::Unpack(const uint8_t* wire, size_t wireLen, uint8_t group, uint
             std::printf("nCmdDataLen <= %d \n ", kept);
             return -6;
         }
-        if (out == nullptr) {
-            return -1;
-        }
         if (datalen <= static_cast<size_t>(kept)) {
             std::memcpy(out, p + kCmdHeader, datalen);
             capacity = static_cast<int16_t>(datalen);
@@ -117,23 +114,4 @@ int LedKWPacket::Unpack(const uint8_t* wire, size_t wireLen, uint8_t group, uint
         }
     }
     return -5;
-}
-
-int LedKWPacket::TakeSearchAnswer(const uint8_t* wire, size_t wireLen) {
-    if (wire == nullptr || wireLen == 0 || wire[0] != m_cFrameHead ||
-        wire[wireLen - 1] != m_cFrameTail) {
-        return -1;
-    }
-    std::vector<uint8_t> body(wireLen, 0);
-    size_t len = 0;
-    Unescape(wire, wireLen, body.data(), body.size(), len);
-    if (len < 8) {
-        return -1;
-    }
-    if (body[4] != 5 && body[4] != 7) {
-        return -4;
-    }
-    m_cAnswerByte5 = body[5];
-    m_DeviceType = Get16(body.data() + 6);
-    return 0;
 }

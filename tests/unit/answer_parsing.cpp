@@ -144,6 +144,19 @@ TEST(AnswerParsing, StateBytesAreTakenBeforeTheChecks) {
     EXPECT_EQ(frame[8 + 9], 0x02);
 }
 
+TEST(AnswerParsing, NullPointers) {
+    LedKWPacket p;
+    int16_t cap = 4;
+    EXPECT_EQ(p.Unpack(kData4.data(), kData4.size(), 0xA2, 0x00, nullptr, cap), -1);
+    EXPECT_EQ(cap, 4);
+    EXPECT_EQ(p.Unpack(nullptr, 10, 0xA2, 0x00, nullptr, cap), -1);
+    EXPECT_EQ(cap, 4);
+    // Room 0 with no buffer is how bulk senders ask for an acknowledgement only.
+    cap = 0;
+    EXPECT_EQ(p.Unpack(kAck0.data(), kAck0.size(), 0xA2, 0x00, nullptr, cap), 0);
+    EXPECT_EQ(cap, 36);
+}
+
 TEST(AnswerParsing, PrintsTheTwoDiagnostics) {
     LedKWPacket p;
     uint8_t out[16];

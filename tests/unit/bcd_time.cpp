@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+
+#include "link/BcdTime.h"
+#include "link/KS_command.h"
+
+TEST(Bcd, DigitsGoIntoNibbles) {
+    struct Case {
+        int value;
+        int bcd;
+    };
+    const Case cases[] = {{0, 0x0}, {7, 0x7}, {59, 0x59}, {2021, 0x2021}, {99999999, static_cast<int>(0x99999999u)}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(int_to_bcd(c.value), c.bcd) << c.value;
+        EXPECT_EQ(bcd_to_int(c.bcd), c.value) << c.value;
+    }
+    EXPECT_EQ(bcd_to_int(0x0102), 102);
+}
+
+TEST(Bcd, TimeStampOfTuesdayFirstJune2021) {
+    std::tm t{};
+    t.tm_year = 2021 - 1900;
+    t.tm_mon = 5;
+    t.tm_mday = 1;
+    t.tm_hour = 14;
+    t.tm_min = 10;
+    t.tm_sec = 5;
+    t.tm_wday = 2;
+    std::array<uint8_t, 8> out{};
+    bcd_time_of(t, out.data());
+    EXPECT_EQ(out, (std::array<uint8_t, 8>{0x21, 0x20, 0x06, 0x01, 0x14, 0x10, 0x05, 0x02}));
+
+    t.tm_year = 1999 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = 31;
+    t.tm_hour = 23;
+    t.tm_min = 59;
+    t.tm_sec = 58;
+    t.tm_wday = 5;
+    bcd_time_of(t, out.data());
+    EXPECT_EQ(out, (std::array<uint8_t, 8>{0x99, 0x19, 0x12, 0x31, 0x23, 0x59, 0x58, 0x05}));
+}
+
+TEST(Bcd, LocalTimeStampIsValidBcd) {
+    std::array<uint8_t, 8> out{};
+    get_bcd_time(out.data());
+    for (uint8_t b : out) {
+        EXPECT_LE(b & 0x0F, 9);
+        EXPECT_LE(b >> 4, 9);
+    }
+    EXPECT_EQ(out[1] >> 4, 2);  // 20xx
+    EXPECT_LE(out[7], 6);
+}
