@@ -154,7 +154,9 @@ Reply CardSim::buildReply(const Request& r, const Answer& a, const Fault& f) con
             fields.key = *f.scrambleKey;
             fields.marker = f.scrambleMarker;
         }
-        Bytes body = buildAnswerBody(fields, makePayload(group, code, status, data));
+        Bytes payload = makePayload(group, code, status, data);
+        if (f.datalen) put16(payload, 7, *f.datalen);
+        Bytes body = buildAnswerBody(fields, payload);
         if (f.badCrc) {
             if (fields.layout == kVersionBulk) {
                 body[body.size() - 2] ^= 0xFF;
@@ -187,6 +189,8 @@ std::string CardSim::logLine(const Request& r, const Answer& a, const Reply& rep
                       kindName(r.kind), r.group, r.code, meaning ? meaning : "(unknown command)",
                       r.data.size(), r.data.size() == 1 ? "" : "s");
         line = buf;
+        std::string detail = requestDetail(r);
+        if (!detail.empty()) line += " [" + detail + "]";
         if (r.kind != RequestKind::Bulk) {
             std::snprintf(buf, sizeof buf, ", serial %u", r.serial);
             line += buf;
@@ -213,6 +217,7 @@ std::string CardSim::logLine(const Request& r, const Answer& a, const Reply& rep
 
 Reply CardSim::process(const Bytes& wire) {
     Request r = decodeRequest(wire);
+    r.received = std::chrono::steady_clock::now();
     std::lock_guard<std::recursive_mutex> lk(m_);
     Answer a = chooseAnswer(r);
     Fault f = takeFault(r);

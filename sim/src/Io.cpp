@@ -4,33 +4,34 @@
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace cardsim {
 
-StopSignal::StopSignal() {
-    int p[2];
-    if (pipe2(p, O_CLOEXEC | O_NONBLOCK) == 0) {
-        rd_ = p[0];
-        wr_ = p[1];
-    }
-}
+// One eventfd, never read: once written it stays readable for every poller.
+StopSignal::StopSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 StopSignal::~StopSignal() {
-    if (rd_ >= 0) close(rd_);
-    if (wr_ >= 0) close(wr_);
+    if (fd_ >= 0) close(fd_);
 }
 
 void StopSignal::raise() {
-    if (wr_ < 0) return;
-    const char c = 1;
-    ssize_t n = write(wr_, &c, 1);
+    if (fd_ < 0) return;
+    const uint64_t one = 1;
+    ssize_t n = write(fd_, &one, sizeof one);
     (void)n;
 }
 
+void StopSignal::reset() {
+    uint64_t v;
+    while (fd_ >= 0 && read(fd_, &v, sizeof v) > 0) {
+    }
+}
+
 bool StopSignal::raised() const {
-    pollfd p{rd_, POLLIN, 0};
+    pollfd p{fd_, POLLIN, 0};
     return poll(&p, 1, 0) > 0;
 }
 
@@ -67,6 +68,12 @@ bool writeAll(int fd, const uint8_t* p, size_t n, bool socket, const StopSignal&
 bool writeReply(int fd, const Reply& r, bool socket, const StopSignal& stop) {
     if (r.delay.count() > 0 && !pauseUnlessStopped(stop, r.delay)) return false;
     if (r.closeBefore) return false;
+    if (!r.leading.empty() && r.leadingPause.count() == 0 && r.splitAt == 0) {
+        // no pause asked for: leading bytes and answer in one write
+        Bytes all = r.leading;
+        all.insert(all.end(), r.bytes.begin(), r.bytes.end());
+        return writeAll(fd, all.data(), all.size(), socket, stop) && !r.closeAfter;
+    }
     if (!r.leading.empty()) {
         if (!writeAll(fd, r.leading.data(), r.leading.size(), socket, stop)) return false;
         if (r.leadingPause.count() > 0 && !pauseUnlessStopped(stop, r.leadingPause)) return false;

@@ -1,5 +1,7 @@
 #include "cardsim/Meaning.h"
 
+#include <cstdio>
+
 namespace cardsim {
 
 namespace {
@@ -69,6 +71,38 @@ const char* commandMeaning(uint8_t group, uint8_t code) {
     for (const Entry& e : kEntries)
         if (e.group == group && e.code == code) return e.text;
     return nullptr;
+}
+
+std::string requestDetail(const Request& r) {
+    const Bytes& d = r.data;
+    char buf[96] = "";
+    if (r.group == 0xA2) {
+        switch (r.code) {
+        case 0x02:
+            if (d.size() >= 8)
+                std::snprintf(buf, sizeof buf, "%02X%02X-%02X-%02X %02X:%02X:%02X weekday %X", d[1], d[0], d[2],
+                              d[3], d[4], d[5], d[6], d[7]);
+            break;
+        case 0x05: case 0x13: case 0x15: case 0x17: case 0x18: case 0x32:
+            if (!d.empty()) std::snprintf(buf, sizeof buf, "value %u", d[0]);
+            break;
+        case 0x12: case 0x1A: case 0x1B:
+            if (d.size() >= 2) std::snprintf(buf, sizeof buf, "value %u", get16(d, 0));
+            break;
+        case 0x0E:
+            if (d.size() >= 6) std::snprintf(buf, sizeof buf, "program \"%.4s\"", reinterpret_cast<const char*>(&d[2]));
+            break;
+        }
+    } else if (r.group == 0xA1 && (r.code == 0x04 || r.code == 0x0D) && d.size() >= 4) {
+        std::snprintf(buf, sizeof buf, "file \"%.4s\"", reinterpret_cast<const char*>(d.data()));
+    } else if (r.group == 0xA4 && r.code == 0x01 && d.size() >= 5) {
+        std::snprintf(buf, sizeof buf, "IP %u.%u.%u.%u", d[1], d[2], d[3], d[4]);
+    } else if (r.group == 0xA4 && r.code == 0x00 && d.size() >= 6) {
+        std::snprintf(buf, sizeof buf, "MAC %02X-%02X-%02X-%02X-%02X-%02X", d[0], d[1], d[2], d[3], d[4], d[5]);
+    }
+    for (char* c = buf; *c; ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || static_cast<unsigned char>(*c) > 0x7E) *c = '.';
+    return buf;
 }
 
 }  // namespace cardsim

@@ -7,6 +7,11 @@ size_t Recorder::add(Request r) {
     r.index = next_++;
     size_t idx = r.index;
     list_.push_back(std::move(r));
+    if (limit_ && list_.size() > limit_) {
+        size_t drop = list_.size() - limit_;
+        list_.erase(list_.begin(), list_.begin() + static_cast<std::ptrdiff_t>(drop));
+        base_ += drop;
+    }
     cv_.notify_all();
     return idx;
 }
@@ -34,13 +39,25 @@ Request Recorder::at(size_t i) const {
 
 bool Recorder::waitFor(size_t n, std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> lk(m_);
-    return cv_.wait_for(lk, timeout, [&] { return list_.size() >= n; });
+    return cv_.wait_for(lk, timeout, [&] { return next_ - since_ >= n; });
+}
+
+bool Recorder::waitUntil(const std::function<bool(const std::vector<Request>&)>& pred,
+                         std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lk(m_);
+    return cv_.wait_for(lk, timeout, [&] { return pred(list_); });
 }
 
 void Recorder::clear() {
     std::lock_guard<std::mutex> lk(m_);
-    base_ = next_;
+    base_ = since_ = next_;
     list_.clear();
+    cv_.notify_all();
+}
+
+void Recorder::setLimit(size_t n) {
+    std::lock_guard<std::mutex> lk(m_);
+    limit_ = n;
 }
 
 }  // namespace cardsim

@@ -74,11 +74,11 @@ void decodeBulk(Request& r) {
     if (b.size() < 18) return fail(r, "bulk frame shorter than 18 bytes");
     r.kind = RequestKind::Bulk;
     r.typeWord = get16(b, 6);
-    uint32_t n = get32(b, 12);
+    const size_t n = get32(b, 12);  // size_t: a hostile length must not wrap
     r.commandLength = static_cast<uint16_t>(n);
-    r.lengthOk = b.size() == 18u + n;
+    r.lengthOk = b.size() == 18 + n;
     r.xorOk = true;  // bulk frames carry no XOR
-    if (18u + n > b.size()) return fail(r, "bulk length field runs past the frame");
+    if (18 + n > b.size()) return fail(r, "bulk length field runs past the frame");
     r.command.assign(b.begin() + 16, b.begin() + 16 + n);
     r.crc = get16(b, 16 + n);
     r.crcOk = crc16Arc(b.data(), 16 + n) == r.crc;

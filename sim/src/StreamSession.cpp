@@ -26,6 +26,7 @@ void StreamSession::run() {
     Clock::time_point lastByte = Clock::now();
     uint8_t buf[65536];
     for (;;) {
+        if (auto t = untilTimer(); t && t->count() <= 0 && !onTimer()) return;
         int timeout = -1;
         if (!frames_.empty()) {
             auto left = std::chrono::duration_cast<Millis>(lastByte + opt_.rawFlush - Clock::now()).count();
@@ -46,7 +47,6 @@ void StreamSession::run() {
             if (!frames_.empty() && Clock::now() - lastByte >= opt_.rawFlush) {
                 if (auto chunk = frames_.flush(); chunk && !onFrame(*chunk)) return;
             }
-            if (auto t = untilTimer(); t && t->count() <= 0 && !onTimer()) return;
             continue;
         }
         ssize_t n = read(fd_, buf, sizeof buf);

@@ -21,6 +21,7 @@ TcpServer::~TcpServer() { stop(); }
 
 bool TcpServer::start() {
     if (started_) return true;
+    stop_.reset();
     listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) {
         error_ = std::string("socket: ") + std::strerror(errno);

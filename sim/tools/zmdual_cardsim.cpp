@@ -1,15 +1,19 @@
 // zmdual-cardsim: a simulated LED controller card for development without
 // hardware. Serves TCP on loopback, a pseudo-terminal, or connects out to a
 // relay server; logs one line per request.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <poll.h>
 #include <unistd.h>
 
 #include "cardsim/CardSim.h"
 #include "cardsim/Io.h"
+#include "cardsim/PtyEndpoint.h"
+#include "cardsim/RelayClient.h"
 #include "cardsim/TcpServer.h"
 
 using namespace cardsim;
@@ -37,8 +41,15 @@ void usage() {
         "  --barcode TEXT     the card's barcode\n"
         "  --byte5 N          answer header byte 5\n"
         "  --byte9 N          answer header byte 9 (generation 6)\n"
+        "  --frame-version N  answer in version N whatever the family says\n"
+        "  --serial           serve a pseudo-terminal (its slave path is printed)\n"
+        "  --relay HOST:PORT  connect out to a relay server as this card\n"
+        "  --tel ID           in relay mode, announce \"tel\" + ID instead of the search answer\n"
+        "  --tel-on-connect   send the announcement right after connecting\n"
+        "  --heartbeat MS     in relay mode, a heartbeat frame every MS milliseconds\n"
+        "  --echo             in relay mode, echo client bytes once identified\n"
         "  --quiet            no request log\n"
-        "At least one of --tcp must be given.\n");
+        "At least one of --tcp, --serial and --relay must be given.\n");
 }
 
 long number(const char* s) { return std::strtol(s, nullptr, 0); }
@@ -52,7 +63,9 @@ int main(int argc, char** argv) {
     bool typeGiven = false, barcodeGiven = false, quiet = false;
     uint16_t type = 0x0062;
     std::string barcode;
-    int byte5 = -1, byte9 = -1;
+    int byte5 = -1, byte9 = -1, frameVersion = -1;
+    bool useSerial = false, useRelay = false;
+    RelayClient::Options relayOpt;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* {
@@ -68,21 +81,38 @@ int main(int argc, char** argv) {
         else if (a == "--barcode") { barcode = value(); barcodeGiven = true; }
         else if (a == "--byte5") byte5 = static_cast<int>(number(value()));
         else if (a == "--byte9") byte9 = static_cast<int>(number(value()));
+        else if (a == "--frame-version") frameVersion = static_cast<int>(number(value()));
+        else if (a == "--serial") useSerial = true;
+        else if (a == "--relay") {
+            std::string hp = value();
+            size_t colon = hp.rfind(':');
+            if (colon == std::string::npos) { std::fprintf(stderr, "--relay wants HOST:PORT\n"); return 2; }
+            relayOpt.host = hp.substr(0, colon);
+            relayOpt.port = static_cast<uint16_t>(number(hp.c_str() + colon + 1));
+            useRelay = true;
+        }
+        else if (a == "--tel") relayOpt.telId = value();
+        else if (a == "--tel-on-connect") relayOpt.telOnConnect = true;
+        else if (a == "--heartbeat") relayOpt.heartbeatEvery = Millis(number(value()));
+        else if (a == "--echo") relayOpt.echo = true;
         else if (a == "--quiet") quiet = true;
         else if (a == "--help" || a == "-h") { usage(); return 0; }
         else { std::fprintf(stderr, "unknown option %s\n", a.c_str()); usage(); return 2; }
     }
-    if (!useTcp) { usage(); return 2; }
+    if (!useTcp && !useSerial && !useRelay) { usage(); return 2; }
     if (typeGiven) id = Identity::forType(type);
     if (barcodeGiven) id.barcode = barcode;
     if (byte5 >= 0) id.byte5 = static_cast<uint8_t>(byte5);
     if (byte9 >= 0) id.byte9 = static_cast<uint8_t>(byte9);
+    if (frameVersion >= 0) id.frameVersion = static_cast<uint8_t>(frameVersion);
 
     CardSim sim(id);
     if (!quiet) sim.setLogger([](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
+
+    sim.recorder().setLimit(256);  // a long run keeps only recent requests
 
     int p[2];
     if (pipe(p) != 0) return 1;
@@ -103,12 +133,36 @@ int main(int argc, char** argv) {
         }
         std::printf("tcp %s port %u\n", tcpOpt.address.c_str(), tcp.port());
     }
+    PtyEndpoint pty(sim);
+    if (useSerial) {
+        if (!pty.start()) {
+            std::fprintf(stderr, "serial: %s\n", pty.error().c_str());
+            return 1;
+        }
+        std::printf("serial %s\n", pty.slavePath().c_str());
+    }
+    RelayClient relay(sim, relayOpt);
+    if (useRelay) {
+        if (!relay.start()) {
+            std::fprintf(stderr, "relay: %s\n", relay.error().c_str());
+            return 1;
+        }
+        std::printf("relay %s:%u connected\n", relayOpt.host.c_str(), relayOpt.port);
+    }
     std::fflush(stdout);
     while (!g_stop) {
+        if (useRelay && relay.closed()) {
+            std::printf("relay closed the link\n");
+            break;
+        }
+        pollfd pf{p[0], POLLIN, 0};
+        if (poll(&pf, 1, 200) <= 0) continue;
         char c;
         ssize_t n = read(p[0], &c, 1);
         if (n == 1 || (n < 0 && errno != EINTR)) break;
     }
+    relay.stop();
+    pty.stop();
     tcp.stop();
     std::printf("stopped\n");
     return 0;

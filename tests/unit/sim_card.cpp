@@ -202,6 +202,12 @@ TEST(SimCard, Faults) {
              EXPECT_EQ(get16(b, 34), 8 + 5);
              EXPECT_EQ(b.size(), goodBody.size() + 5);
          }},
+        {"lying length", Fault::lyingLength(0x4000), [&](const Reply& r) {
+             Bytes b = unescapeFrame(r.bytes);
+             EXPECT_EQ(get16(b, 34), 0x4000);
+             EXPECT_EQ(b.size(), goodBody.size());
+             EXPECT_EQ(get16(b, 24), crc16Arc(Bytes(b.begin() + 27, b.end())));
+         }},
         {"close", Fault::close(), [](const Reply& r) {
              EXPECT_TRUE(r.closeBefore);
              EXPECT_TRUE(r.bytes.empty());
@@ -269,9 +275,33 @@ TEST(SimCard, LogLines) {
     sim.setLogger([&](const std::string& l) { lines.push_back(l); });
     sim.handle(fromHex(kG5Reset));
     sim.handle(fromHex("A5*8 01 5A"));
-    ASSERT_EQ(lines.size(), 2u);
+    RequestFields f;
+    f.typeWord = 0x0051;
+    f.serial = 4;
+    sim.handle(encodeRequest(5, f, 0xA2, 0x02, fromHex("21 20 06 01 14 10 05 02")));
+    sim.handle(encodeRequest(5, f, 0xA2, 0x0E, fromHex("01 02 50 30 30 31 04 03 02 01")));
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "#0 v5 A2/01 reset the card: 0 data bytes, serial 2 -> ack (45 bytes)");
     EXPECT_EQ(lines[1], "#1 invalid frame (frame too short), 10 wire bytes -> no answer");
+    EXPECT_EQ(lines[2], "#2 v5 A2/02 set the clock: 8 data bytes [2021-06-01 14:10:05 weekday 2], serial 4 -> ack (45 bytes)");
+    EXPECT_EQ(lines[3], "#3 v5 A2/0E program lock: 10 data bytes [program \"P001\"], serial 4 -> ack (45 bytes)");
+}
+
+TEST(SimCard, RecorderLimitAndClear) {
+    CardSim sim(Identity::gen5());
+    sim.recorder().setLimit(3);
+    for (int i = 0; i < 5; ++i) sim.handle(fromHex(kG5Reset));
+    auto reqs = sim.requests();
+    ASSERT_EQ(reqs.size(), 3u);
+    EXPECT_EQ(reqs.front().index, 2u);
+    EXPECT_TRUE(sim.waitForRequests(5, Millis(0)));
+    sim.clearRequests();
+    EXPECT_FALSE(sim.waitForRequests(1, Millis(0)));
+    sim.handle(fromHex(kSearch));
+    EXPECT_TRUE(sim.recorder().waitUntil(
+        [](const std::vector<Request>& v) { return !v.empty() && v.back().kind == RequestKind::Search; },
+        Millis(0)));
+    EXPECT_EQ(sim.requests().front().index, 5u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The simulator's own codec against byte vectors worked out by hand.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "cardsim/Codec.h"
 #include "cardsim/Request.h"
 
@@ -197,6 +199,26 @@ TEST(SimCodec, RefusesDamagedRequests) {
         Request r = decodeRequest(fromHex(c.wire));
         EXPECT_FALSE(r.valid()) << c.name;
         EXPECT_EQ(r.error, c.error) << c.name;
+    }
+}
+
+TEST(SimCodec, HostileFramesAreRefusedSafely) {
+    // bulk length 0xFFFFFFF0 in a short frame
+    Request r = decodeRequest(fromHex("A5*8 FE FF 00 80 F0 00 62 00 00 00 00 00 F0 FF FF FF 01 A7 00 00 5A"));
+    EXPECT_EQ(r.error, "bulk length field runs past the frame");
+    // command length far beyond the body
+    r = decodeRequest(fromHex("A5*8 FE FF 00 80 05 00 51 00 00 00 02 00 00 84 96 00 00 00 00 00 00 00 FF FF 4F B8 C8 01 A2 01 00 00 5A"));
+    EXPECT_FALSE(r.valid());
+    // random frames, with and without a frame around them (run under the sanitizers in CI)
+    std::mt19937 rng(12345);
+    for (int i = 0; i < 20000; ++i) {
+        Bytes b(rng() % 80);
+        for (auto& x : b) x = static_cast<uint8_t>(rng() % 4 == 0 ? 0x00 : rng());
+        if (b.size() > 6) b[4] = std::array<uint8_t, 5>{0, 5, 7, 0xF0, 6}[rng() % 5];
+        Bytes framed = escapeFrame(b);
+        (void)decodeRequest(b);
+        Request d = decodeRequest(framed);
+        EXPECT_EQ(d.body, b);
     }
 }
 

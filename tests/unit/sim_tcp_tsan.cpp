@@ -146,7 +146,7 @@ TEST(SimTcp, FaultsOnTheWire) {
         EXPECT_TRUE(peerClosed(fd));
         close(fd);
     }
-    {   // leading bytes (a heartbeat before the answer)
+    {   // leading bytes (a heartbeat before the answer), apart and in one write
         int fd = connectTo(server.port());
         Bytes hb = sim.heartbeatFrame();
         sim.injectFault(Match::any(), Fault::before(hb, 100ms));
@@ -154,6 +154,16 @@ TEST(SimTcp, FaultsOnTheWire) {
         Bytes first = readAnswer(fd);
         EXPECT_EQ(first, hb);
         EXPECT_EQ(readAnswer(fd), good);
+        sim.injectFault(Match::any(), Fault::before(hb));
+        sendBytes(fd, req);
+        Bytes both = hb;
+        both.insert(both.end(), good.begin(), good.end());
+        Bytes got = readAnswer(fd);
+        if (got == hb) {  // the two frames may still reach us in two reads
+            Bytes rest = readAnswer(fd);
+            got.insert(got.end(), rest.begin(), rest.end());
+        }
+        EXPECT_EQ(got, both);
         close(fd);
     }
 }
@@ -221,6 +231,12 @@ TEST(SimTcp, StopEndsOpenConnections) {
     EXPECT_TRUE(peerClosed(fd));
     close(fd);
     EXPECT_LT(connectTo(server.port()), 0);
+
+    ASSERT_TRUE(server.start());  // and serves again after a restart
+    fd = connectTo(server.port());
+    sendBytes(fd, encodeSearchRequest(2));
+    EXPECT_FALSE(readAnswer(fd).empty());
+    close(fd);
 }
 
 }  // namespace

@@ -44,10 +44,11 @@ struct Fault {
     std::optional<uint8_t> scrambleKey;  // scramble the payload with this key offset
     uint8_t scrambleMarker = 0x00;       // byte 14 of a scrambled answer (not 0x96)
     size_t extraData = 0;        // data answer carries this many bytes more
+    std::optional<uint16_t> datalen;  // datalen field that disagrees with the data sent
     bool closeBefore = false;    // close the connection instead of answering
     bool closeAfter = false;     // close the connection after the answer
     Bytes leading;               // bytes written before the answer (e.g. a heartbeat)
-    Millis leadingPause{0};      // pause between the leading bytes and the answer
+    Millis leadingPause{0};      // pause between the leading bytes and the answer (0: one write)
     Bytes trailing;              // bytes written right after the end byte
 
     static Fault silence() { Fault f; f.noAnswer = true; return f; }
@@ -62,6 +63,7 @@ struct Fault {
         Fault f; f.scrambleKey = key; f.scrambleMarker = marker; return f;
     }
     static Fault longer(size_t extra) { Fault f; f.extraData = extra; return f; }
+    static Fault lyingLength(uint16_t n) { Fault f; f.datalen = n; return f; }
     static Fault close() { Fault f; f.closeBefore = true; return f; }
     static Fault closeAfterAnswer() { Fault f; f.closeAfter = true; return f; }
     static Fault extraBytes(Bytes b) { Fault f; f.trailing = std::move(b); return f; }

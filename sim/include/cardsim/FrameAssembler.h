@@ -10,7 +10,9 @@ namespace cardsim {
 class FrameAssembler {
 public:
     void feed(const uint8_t* p, size_t n) { buf_.insert(buf_.end(), p, p + n); }
-    // The next complete frame, if one is buffered.
+    // Bytes that never reach an end byte are cut into chunks of this size.
+    static constexpr size_t kMaxChunk = 1 << 20;
+    // The next complete frame (or a full chunk), if one is buffered.
     std::optional<Bytes> next();
     // Everything buffered, as one chunk (for bytes that never end in 0x5A).
     std::optional<Bytes> flush();

@@ -14,13 +14,13 @@ public:
     ~StopSignal();
     StopSignal(const StopSignal&) = delete;
     StopSignal& operator=(const StopSignal&) = delete;
-    int fd() const { return rd_; }
+    int fd() const { return fd_; }
     void raise();
     bool raised() const;
+    void reset();  // lowers the flag again (before a restart)
 
 private:
-    int rd_ = -1;
-    int wr_ = -1;
+    int fd_ = -1;
 };
 
 // Sleeps d unless stop is raised first; false when stopped.

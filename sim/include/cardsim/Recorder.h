@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -20,9 +21,15 @@ public:
     size_t count() const;
     // The i-th request received (copy); i must be below count().
     Request at(size_t i) const;
-    // Waits until at least n requests arrived; false after the timeout.
+    // Waits until at least n requests arrived since the last clear (also
+    // those a limit has dropped); false after the timeout.
     bool waitFor(size_t n, std::chrono::milliseconds timeout) const;
+    // Waits until pred holds for the requests recorded so far.
+    bool waitUntil(const std::function<bool(const std::vector<Request>&)>& pred,
+                   std::chrono::milliseconds timeout) const;
     void clear();
+    // Keep only the newest n requests (0: all, the default).
+    void setLimit(size_t n);
 
 private:
     mutable std::mutex m_;
@@ -30,6 +37,8 @@ private:
     std::vector<Request> list_;
     size_t base_ = 0;  // index of list_[0] (clear keeps counting)
     size_t next_ = 0;
+    size_t limit_ = 0;
+    size_t since_ = 0;  // next_ at the last clear
 };
 
 }  // namespace cardsim

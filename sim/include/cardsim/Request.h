@@ -1,5 +1,6 @@
 #pragma once
 // One request as the card received it: raw wire bytes and what they decode to.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,6 +42,7 @@ struct Request {
     Bytes data;               // bulk: command bytes after the 5-byte head
 
     size_t index = 0;    // order of arrival at this simulator
+    std::chrono::steady_clock::time_point received{};  // when the card took it
     Bytes answer;        // wire bytes sent back, empty when none
 
     bool valid() const { return error.empty(); }
