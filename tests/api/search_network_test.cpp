@@ -61,11 +61,13 @@ protected:
 
     // A card at 10.77.0.2 answering broadcasts on port 5007.
     CardSim& StartUdpCard(uint16_t type,
-                          cardsim::UdpCard::ReplyTo replyTo = cardsim::UdpCard::ReplyTo::Sender) {
+                          cardsim::UdpCard::ReplyTo replyTo = cardsim::UdpCard::ReplyTo::Sender,
+                          int copies = 1) {
         udpSim = std::make_unique<CardSim>(CardOfType(type));
         cardsim::UdpCard::Options o;
         o.address = privnet::kCardAddress;
         o.replyTo = replyTo;
+        o.copies = copies;
         udpCard = std::make_unique<cardsim::UdpCard>(*udpSim, o);
         EXPECT_TRUE(udpCard->start()) << udpCard->error();
         return *udpSim;
@@ -241,6 +243,17 @@ TEST_F(NetworkTest, SetMacSendsSixDecimalFields) {
     ASSERT_EQ(zmDual_cmd_udpSetMac("10-32-84-00200-17-99"), 0);
     ASSERT_EQ(card.requests().size(), 2u);
     EXPECT_EQ(card.requests()[1].data, cardsim::fromHex("0A 20 54 C8 11 63"));
+}
+
+TEST_F(NetworkTest, ASecondCopyOfAnAnswerIsNotTakenForTheNextOne) {
+    // Heard twice (say, on two segments), the card's search answer arrives twice; the
+    // copy must not pass for the answer to the command that follows.
+    CardSim& card = StartUdpCard(0x0062, cardsim::UdpCard::ReplyTo::Sender, 2);
+    EXPECT_EQ(zmDual_cmd_udpSetMac("0-1-2-3-4-5"), 0);
+    card.setAnswer(0xA4, 0x03, cardsim::Answer::data(Pattern(342, 0x33)));
+    Bytes out(342, 0);
+    EXPECT_EQ(zmDual_cmd_udpNetworkSearch_6G(out.data()), 0);
+    EXPECT_EQ(out, Pattern(342, 0x33));
 }
 
 }  // namespace
