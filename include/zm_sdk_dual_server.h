@@ -271,11 +271,14 @@ ZMDUAL_API int zmDual_cmd_uart_ofsFreeDirBlock(OfsDirBlock* block);
  * local port 5009, Wi-Fi module AT texts to UDP port 13769 from local port 14769.
  * The first answer of any host is taken as the card or module. The card search
  * also connects to the Wi-Fi module's fixed access-point address 192.168.100.1,
- * TCP port 5005.
+ * TCP port 5005. The local ports are fixed, so two of these calls at once (in
+ * any process) may take each other's answers. Besides a card's error code, a
+ * positive result can be the errno of a failed adapter query or socket.
  */
 
 /* Bytes 32..51 of a ControllerInfo filled by zmDual_cmd_searchController or
- * zmDual_cmd_udpPing: the answering card's dotted address, zero-padded. */
+ * zmDual_cmd_udpPing: the answering card's dotted address (at most 19
+ * characters), zero-padded. */
 #define ZMDUAL_CONTROLLER_INFO_ADDRESS_OFFSET 32
 
 /* Size of each text output of the Wi-Fi read-back exports: at most this many
