@@ -13,11 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "cardsim/CardSim.h"
+#include "cardsim/TcpServer.h"
+#include "link/TcpPeer.h"
+
 namespace {
 
 struct Sizes {
-    size_t request = 41;
-    size_t answer = 97;
+    size_t request = 42;
+    size_t answer = 107;
 };
 
 // Reads until the byte that ends a frame; false when the peer went away.
@@ -48,9 +52,56 @@ std::vector<uint8_t> Frame(size_t len) {
     return f;
 }
 
+// Notes the wire sizes of the exchange it runs, for the bare comparison.
+class MeasuredClient : public KW_Client {
+public:
+    int Send(const uint8_t* bytes, int len) override {
+        sent = static_cast<size_t>(len);
+        return KW_Client::Send(bytes, len);
+    }
+    int Recv(uint8_t* buf, int& len, int tries) override {
+        const int rc = KW_Client::Recv(buf, len, tries);
+        received = static_cast<size_t>(len);
+        return rc;
+    }
+    size_t sent = 0;
+    size_t received = 0;
+};
+
+// The status query: no request data, 61 answer data bytes.
+constexpr uint8_t kGroup = 0xA2;
+constexpr uint8_t kCode = 0x0F;
+
+Sizes g_sizes;
+
 }  // namespace
 
-static void BareLoopbackRoundTrip(benchmark::State& state, Sizes sizes) {
+static void ExecCmdRoundTrip(benchmark::State& state) {
+    cardsim::CardSim sim(cardsim::Identity::gen6());
+    cardsim::TcpServer server(sim);
+    MeasuredClient peer;
+    if (!server.start() || peer.init("127.0.0.1", server.port()) != 0) {
+        state.SkipWithError("simulator");
+        return;
+    }
+    uint8_t out[256];
+    for (auto _ : state) {
+        int16_t capacity = sizeof out;
+        if (peer.exec_cmd(kGroup, kCode, nullptr, 0, out, capacity) != 0) {
+            state.SkipWithError("exchange");
+            break;
+        }
+        sim.clearRequests();
+    }
+    g_sizes.request = peer.sent;
+    g_sizes.answer = peer.received;
+    state.SetItemsProcessed(state.iterations());
+    state.counters["request_bytes"] = static_cast<double>(peer.sent);
+    state.counters["answer_bytes"] = static_cast<double>(peer.received);
+}
+
+static void BareLoopbackRoundTrip(benchmark::State& state) {
+    const Sizes sizes = g_sizes;
     const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -91,6 +142,8 @@ static void BareLoopbackRoundTrip(benchmark::State& state, Sizes sizes) {
     state.counters["answer_bytes"] = static_cast<double>(sizes.answer);
 }
 
-BENCHMARK_CAPTURE(BareLoopbackRoundTrip, ping_sizes, Sizes{})->UseRealTime();
+// Registered in this order: the bare run takes the sizes the exchange measured.
+BENCHMARK(ExecCmdRoundTrip)->UseRealTime();
+BENCHMARK(BareLoopbackRoundTrip)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "cardsim/CardSettings.h"
 #include "cardsim/CardSim.h"
 #include "cardsim/Io.h"
 #include "cardsim/PtyEndpoint.h"
@@ -48,6 +49,7 @@ void usage() {
         "  --tel-on-connect   send the announcement right after connecting\n"
         "  --heartbeat MS     in relay mode, a heartbeat frame every MS milliseconds\n"
         "  --echo             in relay mode, echo client bytes once identified\n"
+        "  --store DIR        keep the file stores in DIR/ofs and DIR/conf across runs\n"
         "  --quiet            no request log\n"
         "At least one of --tcp, --serial and --relay must be given.\n");
 }
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     bool typeGiven = false, barcodeGiven = false, quiet = false;
     uint16_t type = 0x0062;
     std::string barcode;
+    std::string storeDir;
     int byte5 = -1, byte9 = -1, frameVersion = -1;
     bool useSerial = false, useRelay = false;
     RelayClient::Options relayOpt;
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
         else if (a == "--tel-on-connect") relayOpt.telOnConnect = true;
         else if (a == "--heartbeat") relayOpt.heartbeatEvery = Millis(number(value()));
         else if (a == "--echo") relayOpt.echo = true;
+        else if (a == "--store") storeDir = value();
         else if (a == "--quiet") quiet = true;
         else if (a == "--help" || a == "-h") { usage(); return 0; }
         else { std::fprintf(stderr, "unknown option %s\n", a.c_str()); usage(); return 2; }
@@ -107,6 +111,11 @@ int main(int argc, char** argv) {
     if (frameVersion >= 0) id.frameVersion = static_cast<uint8_t>(frameVersion);
 
     CardSim sim(id);
+    installCardState(sim, storeDir, [quiet](const std::string& change) {
+        if (quiet) return;
+        std::printf("   card: %s\n", change.c_str());
+        std::fflush(stdout);
+    });
     if (!quiet) sim.setLogger([](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);

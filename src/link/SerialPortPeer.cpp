@@ -78,11 +78,12 @@ int SerialPortPeer::Send(const uint8_t* bytes, int len) {
     }
     // Late bytes of an earlier answer must not be taken for the next one.
     platform::SerialFlushInput(m_fd);
-    const size_t total = (len > 0 && bytes != nullptr) ? static_cast<size_t>(len) : 0;
+    const size_t total = len > 0 ? static_cast<size_t>(len) : 0;
     const unsigned rate = platform::SerialGetRate(m_fd);
     const int deadlineMs = WriteDeadlineMs(total, rate);
     platform::Deadline deadline(deadlineMs);
-    if (platform::SerialWriteFor(m_fd, bytes, total, deadlineMs) != total) {
+    if (len < 0 || (bytes == nullptr && total > 0) ||
+        platform::SerialWriteFor(m_fd, bytes, total, deadlineMs) != total) {
         std::printf("WriteFile error return ===== %d \n", 0);
         return -1;
     }

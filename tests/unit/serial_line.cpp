@@ -154,3 +154,33 @@ TEST(SerialLine, SilenceEndsTheWindowAndClosedPortsFail) {
     EXPECT_EQ(line.port.Send(buf, 1), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ClearCommError error return ===== 0 \n");
 }
+
+TEST(SerialLine, ReadsAreCutAtTheFirstEndByte) {
+    OpenLine line(2);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> arriving;
+        int room;
+        int expected;
+        int length;
+    };
+    const Case cases[] = {
+        {"end byte sixth of twelve", {0xA5, 1, 2, 3, 4, 0x5A, 6, 7, 8, 9, 10, 0x5A}, 64, 0, 6},
+        {"room full before an end byte", {0xA5, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 4, -1, -100},
+        {"no end byte in the window", {0xA5, 1, 2, 3}, 64, -1, -100},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(write(line.pty.master, c.arriving.data(), c.arriving.size()),
+                  static_cast<ssize_t>(c.arriving.size()));
+        std::vector<uint8_t> buf(static_cast<size_t>(c.room));
+        int len = c.room;
+        EXPECT_EQ(line.port.Recv(buf.data(), len, 4), c.expected) << c.name;
+        if (c.length != -100) {
+            EXPECT_EQ(len, c.length) << c.name;
+            EXPECT_EQ(std::vector<uint8_t>(buf.begin(), buf.begin() + len),
+                      std::vector<uint8_t>(c.arriving.begin(), c.arriving.begin() + c.length));
+        }
+        // Drop what the cut left on the line before the next case.
+        tcflush(line.pty.slave, TCIFLUSH);
+    }
+}

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <string>
 
 #include "link/TcpPeer.h"
+#include "platform/TcpClientSocket.h"
 
 namespace {
 
@@ -93,5 +95,45 @@ TEST(TcpConnect, PendingConnectCountsAsMadeThenTheSendWaitEnds) {
     EXPECT_GE(totalSeconds, 6.9);
     EXPECT_LT(totalSeconds, 10.0);
     close(filler);
+    close(l);
+}
+
+TEST(TcpConnect, SendsToAResetConnectionRaiseNoSignal) {
+    std::signal(SIGPIPE, SIG_DFL);
+    uint16_t port = 0;
+    const int l = LoopbackListener(1, port);
+    KW_Client peer;
+    ASSERT_EQ(peer.ConnectSocket("127.0.0.1", port), 0);
+    const int card = accept(l, nullptr, nullptr);
+    ASSERT_GE(card, 0);
+    linger hard{1, 0};  // close with a reset
+    setsockopt(card, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    close(card);
+    usleep(50 * 1000);
+    const uint8_t frame[] = {0xA5, 0x5A};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(peer.Send(frame, sizeof frame), -1) << i;
+    }
+    close(l);
+}
+
+TEST(TcpClientSocket, SendToAResetPeerFailsWithoutSigpipe) {
+    std::signal(SIGPIPE, SIG_DFL);
+    uint16_t port = 0;
+    const int l = LoopbackListener(1, port);
+    const int fd = platform::TcpSocketOpen();
+    uint32_t address = 0;
+    ASSERT_TRUE(platform::ParseIPv4("127.0.0.1", address));
+    ASSERT_EQ(platform::TcpConnectStart(fd, address, port), platform::ConnectStart::Connected);
+    const int card = accept(l, nullptr, nullptr);
+    linger hard{1, 0};
+    setsockopt(card, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    close(card);
+    usleep(50 * 1000);
+    const uint8_t b[4] = {};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(platform::SendSome(fd, b, sizeof b), -1) << i;
+    }
+    platform::TcpShutdownClose(fd);
     close(l);
 }

@@ -1,0 +1,258 @@
+// zmdual-demo: pings a card, prints its identity and status, sets its clock,
+// writes a file into its `ofs` store, lists the store, reads the file back and
+// checks it. Without arguments it brings its own simulated card on loopback.
+//
+//   zmdual-demo                         against a simulated card
+//   zmdual-demo --card 192.168.1.50:5005            read-only steps on a real card
+//   zmdual-demo --card 192.168.1.50:5005 --write    all steps on a real card
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SimulatedCard.h"
+#include "zm_sdk_dual_server.h"
+
+namespace {
+
+constexpr char kDemoFile[4] = {'Z', 'M', 'D', 'M'};
+constexpr size_t kDemoFileSize = 256 * 1024;
+
+struct Options {
+    std::string address = "127.0.0.1";
+    int port = 0;
+    bool realCard = false;
+    bool write = false;
+};
+
+void usage() {
+    std::printf(
+        "usage: zmdual-demo [--card ADDRESS:PORT [--write]]\n"
+        "  without --card   start a simulated card on loopback and run every step against it\n"
+        "  --card A:P       talk to the card at address A, TCP port P (read-only steps)\n"
+        "  --write          with --card: also set the clock and write, read back and delete\n"
+        "                   the file \"ZMDM\" in the card's ofs store\n");
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--card" && i + 1 < argc) {
+            const std::string target = argv[++i];
+            const size_t colon = target.rfind(':');
+            if (colon == std::string::npos || colon == 0) return false;
+            o.address = target.substr(0, colon);
+            o.port = std::atoi(target.c_str() + colon + 1);
+            if (o.port <= 0 || o.port > 65535) return false;
+            o.realCard = true;
+        } else if (a == "--write") {
+            o.write = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string hexOf(const uint8_t* p, size_t n) {
+    std::string s;
+    char b[4];
+    for (size_t i = 0; i < n; ++i) {
+        std::snprintf(b, sizeof b, i ? " %02X" : "%02X", p[i]);
+        s += b;
+    }
+    return s;
+}
+
+std::string printable(const uint8_t* p, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += (p[i] >= 0x20 && p[i] < 0x7F) ? static_cast<char>(p[i]) : '.';
+    return s;
+}
+
+class Demo {
+public:
+    Demo(const Options& o, std::function<long()> progress) : m_opt(o), m_progress(std::move(progress)) {}
+
+    int run() {
+        const char* ip = m_opt.address.c_str();
+        const int port = m_opt.port;
+        const bool writes = !m_opt.realCard || m_opt.write;
+
+        if (!step("ping and identity", [&] { return ping(ip, port); })) {
+            std::printf("report: the card did not answer; nothing else tried\n");
+            return 1;
+        }
+        step("controller status", [&] { return status(ip, port); });
+        step("memory volume", [&] { return memory(ip, port); });
+        if (writes) {
+            step("set the clock", [&] { return zmDual_cmd_check_time(ip, port); });
+            step("write file", [&] { return writeFile(ip, port); });
+        }
+        step("list the ofs store", [&] { return listStore(ip, port); });
+        if (writes) {
+            step("read the file back", [&] { return readBack(ip, port); });
+            step("delete the file", [&] { return zmDual_cmd_ofsDeleteFormatFile(ip, port, 1, kDemoFile); });
+        }
+        if (m_failed == 0) {
+            std::printf("report: all %d steps passed\n", m_steps);
+            return 0;
+        }
+        std::printf("report: %d of %d steps failed\n", m_failed, m_steps);
+        return 1;
+    }
+
+private:
+    bool step(const char* name, const std::function<int()>& fn) {
+        ++m_steps;
+        std::printf("[%d] %s\n", m_steps, name);
+        std::fflush(stdout);
+        const int rc = fn();
+        if (rc != 0) {
+            ++m_failed;
+            std::printf("    FAILED with result %d\n", rc);
+        }
+        std::fflush(stdout);
+        return rc == 0;
+    }
+
+    int ping(const char* ip, int port) {
+        ControllerInfo info;
+        const int rc = zmDual_cmd_tcpPing(ip, port, &info);
+        if (rc != 0) return rc;
+        const unsigned family = info.ControllerType & 0xFF;
+        std::printf("    controller type 0x%04X (family 0x%02X)\n", info.ControllerType, family);
+        if (info.barcodeFlag != 0) std::printf("    barcode %s\n", printable(info.barcode, 16).c_str());
+        return 0;
+    }
+
+    int status(const char* ip, int port) {
+        uint8_t s[61] = {};
+        const int rc = zmDual_cmd_check_controllerStatus(ip, port, s);
+        if (rc == 0) std::printf("    status %s ...\n", hexOf(s, 16).c_str());
+        return rc;
+    }
+
+    int memory(const char* ip, int port) {
+        uint32_t total = 0, free = 0;
+        const int rc = zmDual_cmd_ofsGetMemoryVolume(ip, port, &total, &free);
+        if (rc == 0) std::printf("    values %u and %u\n", total, free);
+        return rc;
+    }
+
+    int writeFile(const char* ip, int port) {
+        m_file.resize(kDemoFileSize);
+        for (size_t i = 0; i < m_file.size(); ++i) m_file[i] = static_cast<uint8_t>(i * 31 + (i >> 9));
+        std::atomic<bool> done{false};
+        int rc = -1;
+        const auto start = std::chrono::steady_clock::now();
+        std::thread writer([&] {
+            rc = zmDual_cmd_ofsWriteFile(ip, port, kDemoFile, 1, static_cast<int>(m_file.size()), 1, m_file.data());
+            done = true;
+        });
+        const bool tty = isatty(STDOUT_FILENO) != 0;
+        while (!done) {
+            if (tty) progressLine(m_progress ? m_progress() : -1, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        writer.join();
+        const double secs =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (rc == 0) {
+            progressLine(static_cast<long>(m_file.size()), true);
+            std::printf("    %zu bytes in %.3f s\n", m_file.size(), secs);
+        } else if (tty) {
+            std::printf("\n");
+        }
+        return rc;
+    }
+
+    void progressLine(long sent, bool final) {
+        const size_t total = m_file.size();
+        constexpr int kWidth = 32;
+        if (sent < 0) {
+            std::printf("\r    writing \"ZMDM\" ... %zu bytes", total);
+        } else {
+            const int filled = static_cast<int>(kWidth * static_cast<double>(sent) / total);
+            std::printf("\r    writing \"ZMDM\" [%.*s%.*s] %3d%% %ld/%zu bytes", filled,
+                        "################################", kWidth - filled,
+                        "................................", static_cast<int>(100.0 * sent / total), sent, total);
+        }
+        if (final) std::printf("\n");
+        std::fflush(stdout);
+    }
+
+    int listStore(const char* ip, int port) {
+        OfsDirBlock block{0, 0, nullptr};
+        const int rc = zmDual_cmd_ofsReedDirBlock(ip, port, &block);
+        if (rc == 0) {
+            std::printf("    %u file(s)\n", block.count);
+            for (int i = 0; i < block.count; ++i) {
+                OfsFileAttr attr;
+                if (zmDual_cmd_getFileAttr(&block, i, &attr) == 0)
+                    std::printf("    \"%s\"  %s\n", printable(attr.bytes, 4).c_str(), hexOf(attr.bytes + 4, 9).c_str());
+            }
+        }
+        zmDual_cmd_ofs_freeDirBlock(&block);
+        return rc;
+    }
+
+    int readBack(const char* ip, int port) {
+        // The card decides how many bytes arrive; leave room beyond the file.
+        std::vector<uint8_t> back(m_file.size() + 64 * 1024, 0);
+        const int rc = zmDual_cmd_ofsReedFileBlock(ip, port, kDemoFile, back.data());
+        if (rc != 0) return rc;
+        if (std::memcmp(back.data(), m_file.data(), m_file.size()) != 0) {
+            std::printf("    the bytes read back differ from the bytes written\n");
+            return -100;
+        }
+        std::printf("    %zu bytes read back, identical\n", m_file.size());
+        return 0;
+    }
+
+    Options m_opt;
+    std::function<long()> m_progress;
+    std::vector<uint8_t> m_file;
+    int m_steps = 0;
+    int m_failed = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!parse(argc, argv, opt)) {
+        usage();
+        return 2;
+    }
+    if (opt.write && !opt.realCard) {
+        usage();
+        return 2;
+    }
+    zmDual_InitSdk();
+    int rc;
+    if (opt.realCard) {
+        std::printf("zmdual-demo: card at %s:%d%s\n", opt.address.c_str(), opt.port,
+                    opt.write ? "" : " (read-only; --write for all steps)");
+        rc = Demo(opt, nullptr).run();
+    } else {
+        SimulatedCard card;
+        if (!card.start()) {
+            std::printf("zmdual-demo: could not start the simulated card\n");
+            zmDual_ReleaseSdk();
+            return 1;
+        }
+        opt.port = card.port();
+        std::printf("zmdual-demo: simulated card on %s:%d\n", opt.address.c_str(), opt.port);
+        rc = Demo(opt, [&card] { return static_cast<long>(card.bytesReceived()); }).run();
+    }
+    zmDual_ReleaseSdk();
+    return rc;
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs zmdual-cardsim as a user would: a free TCP port, one search request,
+# then SIGTERM; the program must answer, log the request and end cleanly.
+set -euo pipefail
+prog=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+"$prog" --tcp 0 --type 0x0062 --barcode G6CARD0123456789 >"$dir/out" 2>&1 &
+pid=$!
+port=""
+for _ in $(seq 50); do
+  port=$(sed -n 's/^tcp 127\.0\.0\.1 port \([0-9]*\)$/\1/p' "$dir/out")
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { cat "$dir/out"; echo "no port printed"; exit 1; }
+exec 3<>"/dev/tcp/127.0.0.1/$port"
+printf '\xa5\xa5\xa5\xa5\xa5\xa5\xa5\xa5\xfe\xff\x00\x80\x00\x00\xfe\x01\x02\x00\x04\x00\x23\xb8\xe3\xa2\x00\x00\x00\x5a' >&3
+# 8 + 28 + 9 + 52 + 1 bytes, none of them escaped for this card
+answer=$(timeout 5 head -c 98 <&3 | od -An -tx1 | tr -d ' \n')
+exec 3<&-
+kill -TERM "$pid"
+wait "$pid"
+cat "$dir/out"
+case "$answer" in
+  a5a5a5a5a5a5a5a50080feff07*5a) ;;
+  *) echo "unexpected answer: $answer"; exit 1 ;;
+esac
+grep -q '^#0 search A2/00 search / identity: 0 data bytes, serial 2 -> data (98 bytes)$' "$dir/out"
+grep -q '^stopped$' "$dir/out"
+echo "program check passed"
