@@ -1,5 +1,7 @@
 #pragma once
 // UDP broadcast transport: one socket per local adapter, first reply wins.
+// Linux does not hand a broadcast reply to a socket bound to an adapter address, so
+// one more socket bound to 0.0.0.0 on the same local port listens; it never sends.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +25,12 @@ public:
     int ProbeController();
     int cmd_AT(const char* text, int len);
 
+    // Fixed endpoints of the card and the Wi-Fi module.
+    static constexpr uint16_t kCardPort = 5007;
+    static constexpr uint16_t kCardLocalPort = 5009;
+    static constexpr uint16_t kWifiPort = 13769;
+    static constexpr uint16_t kWifiLocalPort = 14769;
+
     // Dotted address of the sender of the last datagram taken; empty when none.
     const std::string& senderAddress() const { return m_sender; }
 
@@ -32,6 +40,7 @@ protected:
     uint16_t m_destPort = 0;
     uint16_t m_localPort = 0;
     std::vector<int> m_sockets;
+    int m_wildcardSocket = -1;
     std::vector<std::string> m_adapters;
 };
 

@@ -38,6 +38,8 @@ public:
     int cmd_ofsReedFileBlock(const char* name, uint8_t* dest);
     int cmd_confReedFileBlock(const char* name, uint8_t* dest);
     int cmd_ofsReedDirBlock(OfsDirBlock* block);
+    int cmd_udpSetIP(const uint8_t record[51]);
+    int cmd_udpSetMac(const uint8_t mac[6]);
 
     // Records whether the last answer that parsed cleanly carried data (as
     // opposed to an acknowledgement), which the block reads need to know.

@@ -1,0 +1,152 @@
+// zmDual_cmd_searchController on a private network: the Wi-Fi module, its access
+// point and the broadcast search, in that order.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "PrivateNetwork.h"
+#include "cardsim/CardSim.h"
+#include "cardsim/TcpServer.h"
+#include "cardsim/UdpCard.h"
+#include "cardsim/WifiModule.h"
+#include "zm_sdk_dual_server.h"
+
+namespace {
+
+using cardsim::Bytes;
+using cardsim::CardSim;
+
+Bytes SearchData(uint8_t tag) {
+    Bytes d(52);
+    d[0] = 0x62;
+    d[1] = 0x00;
+    for (size_t i = 2; i < d.size(); ++i) d[i] = static_cast<uint8_t>(tag + i);
+    return d;
+}
+
+std::unique_ptr<CardSim> Card(uint8_t tag) {
+    cardsim::Identity id = cardsim::Identity::gen6();
+    id.searchData = SearchData(tag);
+    return std::make_unique<CardSim>(id);
+}
+
+std::array<uint8_t, 52> SearchRecord(const Bytes& data, const std::string& address) {
+    std::array<uint8_t, 52> r{};
+    std::memcpy(r.data(), data.data(), 32);
+    std::memcpy(r.data() + 32, address.data(), address.size());
+    return r;
+}
+
+std::array<uint8_t, 52> RecordOf(const ControllerInfo& info) {
+    std::array<uint8_t, 52> r;
+    std::memcpy(r.data(), &info, r.size());
+    return r;
+}
+
+class CardSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(privnet::Enter(), ""); }
+
+    void StartModule() {
+        cardsim::WifiModule::Options o;
+        o.address = privnet::kModuleAddress;
+        module = std::make_unique<cardsim::WifiModule>(o);
+        ASSERT_TRUE(module->start()) << module->error();
+    }
+    // A card's TCP server on port 5005 at address.
+    std::unique_ptr<cardsim::TcpServer> StartTcp(CardSim& card, const char* address) {
+        cardsim::TcpServer::Options o;
+        o.address = address;
+        o.port = 5005;
+        auto server = std::make_unique<cardsim::TcpServer>(card, o);
+        EXPECT_TRUE(server->start()) << server->error();
+        return server;
+    }
+    void StartUdpCard(CardSim& card) {
+        cardsim::UdpCard::Options o;
+        o.address = privnet::kCardAddress;
+        udpCard = std::make_unique<cardsim::UdpCard>(card, o);
+        ASSERT_TRUE(udpCard->start()) << udpCard->error();
+    }
+
+    std::unique_ptr<cardsim::WifiModule> module;
+    std::unique_ptr<cardsim::UdpCard> udpCard;
+};
+
+TEST_F(CardSearchTest, CardBehindTheWifiModuleAnswersFirst) {
+    auto behindModule = Card(0x40);
+    auto accessPoint = Card(0x50);
+    auto broadcast = Card(0x60);
+    StartModule();
+    auto moduleTcp = StartTcp(*behindModule, privnet::kModuleAddress);
+    auto apTcp = StartTcp(*accessPoint, privnet::kAccessPointAddress);
+    StartUdpCard(*broadcast);
+
+    ControllerInfo info;
+    std::memset(&info, 0xEE, sizeof info);
+    ASSERT_EQ(zmDual_cmd_searchController(&info), 0);
+    EXPECT_EQ(RecordOf(info), SearchRecord(SearchData(0x40), privnet::kModuleAddress));
+    EXPECT_EQ(module->texts(), std::vector<std::string>{"AT"});
+    EXPECT_EQ(behindModule->requests().size(), 2u);  // identification, then the search command
+    EXPECT_EQ(accessPoint->requests().size(), 0u);
+    EXPECT_EQ(broadcast->requests().size(), 0u);
+}
+
+TEST_F(CardSearchTest, ModuleWithoutServerFallsBackToTheAccessPointThenToBroadcast) {
+    auto accessPoint = Card(0x50);
+    auto broadcast = Card(0x60);
+    StartModule();
+    StartUdpCard(*broadcast);
+    {
+        auto apTcp = StartTcp(*accessPoint, privnet::kAccessPointAddress);
+        ControllerInfo info;
+        ASSERT_EQ(zmDual_cmd_searchController(&info), 0);
+        EXPECT_EQ(RecordOf(info), SearchRecord(SearchData(0x50), privnet::kAccessPointAddress));
+        EXPECT_EQ(accessPoint->requests().size(), 2u);
+        EXPECT_EQ(broadcast->requests().size(), 0u);
+    }
+    // No access point either: the broadcast search of the same pass.
+    module->clearTexts();
+    ControllerInfo info;
+    ASSERT_EQ(zmDual_cmd_searchController(&info), 0);
+    EXPECT_EQ(RecordOf(info), SearchRecord(SearchData(0x60), privnet::kCardAddress));
+    EXPECT_EQ(module->texts(), std::vector<std::string>{"AT"});
+    EXPECT_EQ(broadcast->requests().size(), 2u);
+}
+
+TEST_F(CardSearchTest, AnAnswerThatFailsInOnePassIsNotReusedByTheNext) {
+    // The broadcast card answers the first search command with more than 1024 bytes (result 1),
+    // then normally: the record holds only the second answer.
+    auto broadcast = Card(0x60);
+    Bytes big(1100, 0x99);
+    broadcast->scriptAnswer(cardsim::Match::command(0xA2, 0x00), cardsim::Answer::pass(), 1);  // probe
+    broadcast->scriptAnswer(cardsim::Match::command(0xA2, 0x00), cardsim::Answer::data(big), 1);
+    broadcast->scriptAnswer(cardsim::Match::command(0xA2, 0x00), cardsim::Answer::pass(), 1);  // probe
+    broadcast->scriptAnswer(cardsim::Match::command(0xA2, 0x00), cardsim::Answer::data(Bytes(10, 0x77)), 1);
+    StartModule();
+    module->setResponder([](const std::string&) { return std::nullopt; });
+    StartUdpCard(*broadcast);
+    ControllerInfo info;
+    ASSERT_EQ(zmDual_cmd_searchController(&info), 0);
+    std::array<uint8_t, 52> expected{};
+    std::memset(expected.data(), 0x77, 10);
+    std::memcpy(expected.data() + 32, privnet::kCardAddress, std::strlen(privnet::kCardAddress));
+    EXPECT_EQ(RecordOf(info), expected);
+    EXPECT_EQ(broadcast->requests().size(), 4u);
+}
+
+TEST_F(CardSearchTest, NoCardAnywhereGivesThreePassesAndAZeroRecord) {
+    StartModule();
+    module->setResponder([](const std::string&) { return std::nullopt; });
+    ControllerInfo info;
+    std::memset(&info, 0xEE, sizeof info);
+    EXPECT_EQ(zmDual_cmd_searchController(&info), -1);
+    EXPECT_EQ(RecordOf(info), (std::array<uint8_t, 52>{}));
+    EXPECT_EQ(module->texts(), (std::vector<std::string>{"AT", "AT", "AT"}));
+    EXPECT_EQ(zmDual_cmd_searchController(nullptr), -1);
+}
+
+}  // namespace
