@@ -13,16 +13,18 @@ int ZmFontCharMatrix::RenderChar(const std::string& utf8, const std::string& fon
         return 0;
     }
     const int s = static_cast<int>(sizePx);
-    if (s <= 0) {
-        return 0;
-    }
     FontFaceCache& faces = canvasFontFaces();
     int w = 0;
     int y = 0;
     {
         TextCanvas measure;
         faces.ensureLibrary();
+        // The font is selected before the size is judged: a file that does not
+        // open fails the build even for an entry of size 0.
         setCanvasFont(measure.context(), fontPath, static_cast<float>(s), bold, italic);
+        if (s <= 0) {
+            return 0;
+        }
         cairo_text_extents_t ext;
         cairo_text_extents(measure.context(), utf8.c_str(), &ext);
         w = static_cast<int>(ext.x_advance);

@@ -158,6 +158,11 @@ TEST(ZmFontChar, MissingFontThrowsAndBuildsNothing) {
     EXPECT_TRUE(t.empty());
     f.SetFont("", 16);
     EXPECT_THROW(f.BuildGlyphTable(t), FontOpenError);
+    // The file is opened before the size is looked at.
+    f.SetFont("/nonexistent/font.ttc", 16);
+    f.m_entries = {{"1", 0}};
+    EXPECT_THROW(f.BuildGlyphTable(t), FontOpenError);
+    EXPECT_TRUE(t.empty());
 }
 
 TEST(ZmFontChar, GbkTextIsConvertedBeforeRendering) {
