@@ -132,6 +132,7 @@ std::vector<FaultCase> FaultCases() {
         {"refused 0x0102", Answer::refuse(0x0102), Fault{}, 258, -100},
         {"wrong code", Answer::data(kEight).withGroupCode(0xA2, 0x94), Fault{}, -5, -100},
         {"no answer", Answer::data(kEight), Fault::silence(), -1, 8},
+        {"answer after 3 s", Answer::data(kEight), Fault::delayed(Millis{3000}), 0, 8},
         {"answer after 4.5 s", Answer::data(kEight), Fault::delayed(Millis{4500}), -1, 8},
         {"split in two writes", Answer::data(kEight), Fault::split(20, Millis{300}), 0, 8},
         {"wrong start byte", Answer::data(kEight), Fault::wrongStart(), -1, 8},
