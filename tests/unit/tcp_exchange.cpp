@@ -79,6 +79,23 @@ TEST(TcpIdentify, BothGenerationsAndTheRefusals) {
     }
 }
 
+TEST(TcpIdentify, CardThatAcceptsLate) {
+    // The kernel completes the handshake at once; the search then waits for
+    // the card to take the connection within the 4 s answer wait.
+    struct Case {
+        Millis delay;
+        int expected;
+        uint16_t type;
+    };
+    for (const Case& c : {Case{Millis{1000}, 0, 0x0062}, Case{Millis{5000}, -1, 0xFFFE}}) {
+        Card card(Gen6());
+        card.server.delayAccepts(c.delay);
+        KW_Client peer;
+        EXPECT_EQ(peer.init("127.0.0.1", card.server.port()), c.expected) << c.delay.count();
+        EXPECT_EQ(peer.m_DeviceType, c.type) << c.delay.count();
+    }
+}
+
 TEST(TcpExchange, Generation5RequestAndAnswerByteForByte) {
     Card card(Gen5());
     // Data answer A2/93 with data 51 00 5A A5 and answer byte 5 = 0x11.
