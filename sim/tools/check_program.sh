@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs zmdual-cardsim as a user would: a free TCP port, one search request,
-# then SIGTERM; the program must answer, log the request and end cleanly.
+# then SIGTERM; --help; a pseudo-terminal, one search request, then SIGINT.
+# The program must answer, log the request and end cleanly.
 set -euo pipefail
 prog=$1
 dir=$(mktemp -d)
@@ -28,4 +29,35 @@ case "$answer" in
 esac
 grep -q '^#0 search A2/00 search / identity: 0 data bytes, serial 2 -> data (98 bytes)$' "$dir/out"
 grep -q '^stopped$' "$dir/out"
+
+# --help lists the options and ends with 0.
+"$prog" --help >"$dir/help"
+grep -q -- '--serial' "$dir/help"
+
+# A generation-5 card on a pseudo-terminal: one search over the printed slave
+# path, then SIGINT.
+"$prog" --serial --type 0x51 >"$dir/serial" 2>&1 &
+pid=$!
+pts=""
+for _ in $(seq 50); do
+  pts=$(sed -n 's/^serial \(\/dev\/.*\)$/\1/p' "$dir/serial")
+  [ -n "$pts" ] && break
+  sleep 0.1
+done
+[ -n "$pts" ] || { cat "$dir/serial"; echo "no serial path printed"; exit 1; }
+stty -F "$pts" raw -echo 57600
+exec 4<>"$pts"
+printf '\xa5\xa5\xa5\xa5\xa5\xa5\xa5\xa5\xfe\xff\x00\x80\x00\x00\xfe\x01\x02\x00\x04\x00\x23\xb8\xe3\xa2\x00\x00\x00\x5a' >&4
+# 8 + 27 + 9 + 52 + 1 bytes
+answer=$(timeout 5 head -c 97 <&4 | od -An -v -tx1 | tr -d ' \n')
+exec 4<&-
+kill -INT "$pid"
+wait "$pid"
+cat "$dir/serial"
+case "$answer" in
+  a5a5a5a5a5a5a5a50080feff05005100*5a) ;;
+  *) echo "unexpected serial answer: $answer"; exit 1 ;;
+esac
+grep -q '^#0 search A2/00 search / identity: 0 data bytes, serial 2 -> data (97 bytes)$' "$dir/serial"
+grep -q '^stopped$' "$dir/serial"
 echo "program check passed"

@@ -142,6 +142,7 @@ std::vector<FaultCase> FaultCases() {
         {"clean", Answer::data(kEight), Fault{}, 0},
         {"refused 0x0102", Answer::refuse(0x0102), Fault{}, 258},
         {"no answer", Answer::data(kEight), Fault::silence(), -1},
+        {"answer after 1.5 s", Answer::data(kEight), Fault::delayed(Millis{1500}), 0},
         {"answer after 2.5 s", Answer::data(kEight), Fault::delayed(Millis{2500}), -1, false},
         {"split in two writes", Answer::data(kEight), Fault::split(20, Millis{300}), 0},
         {"wrong start byte", Answer::data(kEight), Fault::wrongStart(), -1},

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "link/SerialPortPeer.h"
+#include "platform/SerialPort.h"
 
 namespace {
 
@@ -134,6 +135,35 @@ TEST(SerialLine, PauseAfterEveryWrite) {
         EXPECT_GE(ms, c.atLeastMs) << int(c.index) << " " << c.length;
         EXPECT_LT(ms, c.belowMs) << int(c.index) << " " << c.length;
         EXPECT_EQ(line.far.Take(bytes.size(), 1000).size(), bytes.size());
+    }
+}
+
+TEST(SerialLine, PauseAtARateLeftByAnotherProgram) {
+    // The rate can be read, so the pause follows it: below 9600 the 9600 pause
+    // (length + 100 ms), above it divided by rate / 9600; never the 500 ms of a
+    // port whose settings cannot be read.
+    struct Case {
+        speed_t speed;
+        unsigned rate;
+        int length;
+        double atLeastMs;
+    };
+    const Case cases[] = {{B300, 300, 0, 100}, {B1800, 1800, 50, 150}, {B460800, 460800, 900, 20}};
+    for (const Case& c : cases) {
+        OpenLine line(1);
+        termios tio{};
+        ASSERT_EQ(tcgetattr(line.pty.slave, &tio), 0);
+        cfsetispeed(&tio, c.speed);
+        cfsetospeed(&tio, c.speed);
+        ASSERT_EQ(tcsetattr(line.pty.slave, TCSANOW, &tio), 0);
+        EXPECT_EQ(platform::SerialGetRate(line.pty.slave), c.rate);
+
+        const std::vector<uint8_t> bytes(static_cast<size_t>(c.length), 0x11);
+        const auto t0 = Clock::now();
+        EXPECT_EQ(line.port.Send(bytes.data(), c.length), 0);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        EXPECT_GE(ms, c.atLeastMs) << c.rate;
+        EXPECT_LT(ms, 450) << c.rate;
     }
 }
 

@@ -79,6 +79,23 @@ TEST(TcpIdentify, BothGenerationsAndTheRefusals) {
     }
 }
 
+TEST(TcpIdentify, CardThatAcceptsLate) {
+    // The kernel completes the handshake at once; the search then waits for
+    // the card to take the connection within the 4 s answer wait.
+    struct Case {
+        Millis delay;
+        int expected;
+        uint16_t type;
+    };
+    for (const Case& c : {Case{Millis{1000}, 0, 0x0062}, Case{Millis{5000}, -1, 0xFFFE}}) {
+        Card card(Gen6());
+        card.server.delayAccepts(c.delay);
+        KW_Client peer;
+        EXPECT_EQ(peer.init("127.0.0.1", card.server.port()), c.expected) << c.delay.count();
+        EXPECT_EQ(peer.m_DeviceType, c.type) << c.delay.count();
+    }
+}
+
 TEST(TcpExchange, Generation5RequestAndAnswerByteForByte) {
     Card card(Gen5());
     // Data answer A2/93 with data 51 00 5A A5 and answer byte 5 = 0x11.
@@ -132,6 +149,7 @@ std::vector<FaultCase> FaultCases() {
         {"refused 0x0102", Answer::refuse(0x0102), Fault{}, 258, -100},
         {"wrong code", Answer::data(kEight).withGroupCode(0xA2, 0x94), Fault{}, -5, -100},
         {"no answer", Answer::data(kEight), Fault::silence(), -1, 8},
+        {"answer after 3 s", Answer::data(kEight), Fault::delayed(Millis{3000}), 0, 8},
         {"answer after 4.5 s", Answer::data(kEight), Fault::delayed(Millis{4500}), -1, 8},
         {"split in two writes", Answer::data(kEight), Fault::split(20, Millis{300}), 0, 8},
         {"wrong start byte", Answer::data(kEight), Fault::wrongStart(), -1, 8},
