@@ -381,6 +381,13 @@ TEST(RawCommandExchange, ReportsTheDataBytesCopied) {
               0);
     EXPECT_EQ(len, 8);
 
+    card.sim.injectFault(Match::command(0xA2, 0x0A), cardsim::Fault::scrambled(0x42), 1);
+    len = -7;
+    ASSERT_EQ(zmDual_NetData_SendRecv(kLoopback, card.port(), reinterpret_cast<RawCommand*>(rec.data()), 0, 0,
+                                      answer, &len),
+              0);
+    EXPECT_EQ(len, 8) << "a scrambled data answer still counts its bytes";
+
     card.sim.setAnswer(0xA2, 0x40, Answer::data(pattern(1100, 3)));
     rec = rawCommand(0xA2, 0x40, {});
     EXPECT_EQ(zmDual_NetData_SendRecv(kLoopback, card.port(), reinterpret_cast<RawCommand*>(rec.data()), 0, 0,

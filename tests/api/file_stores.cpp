@@ -245,6 +245,25 @@ TEST(FileReads, AnswersThatAreNoBlockStopTheRead) {
     }
 }
 
+TEST(FileReads, ScrambledBlocksAreReadLikeClearOnes) {
+    LoopbackCard card;
+    const Bytes file = fileBytes(1091);
+    putFile(card, true, "R005", file);
+    putFile(card, false, "R005", file);
+    readSchedule(card, {500, 500, 91});
+    // A card may scramble any answer; the block reads see it only after descrambling.
+    card.sim.injectFault(Match::command(0xA1, 0x05), cardsim::Fault::scrambled(0x37), 3);
+    std::vector<uint8_t> dest(1200, 0xEE);
+    ASSERT_EQ(zmDual_cmd_ofsReedFileBlock(kLoopback, card.port(), "R005", dest.data()), 0);
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), dest.begin()));
+    EXPECT_EQ(dest[1091], 0xEE);
+
+    card.sim.injectFault(Match::command(0xA1, 0x0E), cardsim::Fault::scrambled(0xF0, 0x11), 3);
+    std::fill(dest.begin(), dest.end(), 0xEE);
+    ASSERT_EQ(zmDual_cmd_confReedFileBlock(kLoopback, card.port(), "R005", dest.data()), 0);
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), dest.begin()));
+}
+
 TEST(FileReads, AMissingFileGivesTheCardsErrorCode) {
     LoopbackCard card;
     uint8_t dest[16];
@@ -296,6 +315,20 @@ TEST(Directory, BlocksFillTheTableAndEntriesCanBeLookedUp) {
     EXPECT_EQ(static_cast<uint8_t*>(block.table), nullptr);
     EXPECT_EQ(zmDual_cmd_getFileAttr(&block, 0, &attr), -1);
     EXPECT_EQ(zmDual_cmd_uart_ofsFreeDirBlock(&block), 0);  // a second free is harmless
+}
+
+TEST(Directory, ScrambledBlocksAreListedLikeClearOnes) {
+    LoopbackCard card;
+    dirSetup(card, 3, 2, -1);
+    card.sim.injectFault(Match::command(0xA1, 0x06), cardsim::Fault::scrambled(0x05), 1);
+    card.sim.injectFault(Match::command(0xA1, 0x07), cardsim::Fault::scrambled(0xC8), 2);
+    OfsDirBlock block{0, 0, nullptr};
+    ASSERT_EQ(zmDual_cmd_ofsReedDirBlock(kLoopback, card.port(), &block), 0);
+    EXPECT_EQ(+block.count, 3);
+    OfsFileAttr attr;
+    ASSERT_EQ(zmDual_cmd_getFileAttr(&block, 2, &attr), 0);
+    EXPECT_EQ(ToHex(attr.bytes, 13), "46 30 30 32 12 05 00 00 00 02 B0 C0 D2");
+    zmDual_cmd_ofs_freeDirBlock(&block);
 }
 
 TEST(Directory, TheCountFollowsWhatArrivedButNeverExceedsTheTable) {
