@@ -3,6 +3,8 @@
 // queries and the configuration files with their CRC bytes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -455,6 +457,42 @@ TEST(StoreCommands, ShortAnswersReadAsZerosFailuresLeaveTheOutputs) {
     EXPECT_EQ(b, 7u);
     EXPECT_EQ(c, 7u);
     EXPECT_EQ(s, 7);
+}
+
+// ---- persistence -----------------------------------------------------------------
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+TEST(StorePersistence, FilesSurviveARestartAndNamesStayInsideTheFolder) {
+    const Bytes file = fileBytes(40);
+    {
+        cardsim::CardSim sim(Identity::gen6());
+        cardsim::installCardState(sim, "stores");
+        cardsim::TcpServer server(sim);
+        ASSERT_TRUE(server.start());
+        ASSERT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, server.port(), "P001", 1, 40, 1, file.data()), 0);
+        ASSERT_EQ(zmDual_cmd_confWriteFile(kLoopback, server.port(), "K001", 1, 40, 1, file.data()), 0);
+        // A name that would climb out of the folder is kept in memory only.
+        ASSERT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, server.port(), "../X", 1, 40, 1, file.data()), 0);
+    }
+    EXPECT_TRUE(exists("stores/ofs/P001"));
+    EXPECT_TRUE(exists("stores/conf/K001"));
+    EXPECT_FALSE(exists("stores/X"));
+    EXPECT_FALSE(exists("X"));
+
+    cardsim::CardSim sim(Identity::gen6());
+    cardsim::installCardState(sim, "stores");
+    cardsim::TcpServer server(sim);
+    ASSERT_TRUE(server.start());
+    std::vector<uint8_t> dest(64, 0xEE);
+    ASSERT_EQ(zmDual_cmd_ofsReedFileBlock(kLoopback, server.port(), "P001", dest.data()), 0);
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), dest.begin()));
+    EXPECT_EQ(zmDual_cmd_ofsFormat(kLoopback, server.port()), 0);
+    EXPECT_FALSE(exists("stores/ofs/P001"));
+    EXPECT_TRUE(exists("stores/conf/K001"));
 }
 
 // ---- configuration files --------------------------------------------------------
