@@ -354,6 +354,26 @@ TEST(Directory, TheCountFollowsWhatArrivedButNeverExceedsTheTable) {
     zmDual_cmd_ofs_freeDirBlock(&block);
 }
 
+TEST(Directory, BlocksPastTheLastIndexARequestCanNameEndTheListing) {
+    LoopbackCard card;
+    dirSetup(card, 2, 20, 3);
+    // Each block claims 0xFFFF entries and more to come; the second one leaves
+    // no first index a 16-bit request could carry.
+    Bytes claim = HexBytes("00 00 00 FF FF");
+    const Bytes entry = HexBytes("46 30 30 30 10 05 00 00 00 00 B0 C0 D0");
+    claim.insert(claim.end(), entry.begin(), entry.end());
+    card.sim.scriptAnswer(Match::command(0xA1, 0x07), Answer::data(claim), 2);
+    OfsDirBlock block{0, 0, nullptr};
+    EXPECT_EQ(zmDual_cmd_ofsReedDirBlock(kLoopback, card.port(), &block), -1);
+    auto blocks = card.commands(0xA1, 0x07);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(ToHex(blocks[0].data), "00 00");
+    EXPECT_EQ(ToHex(blocks[1].data), "FF FF");
+    EXPECT_EQ(+block.count, 3);
+    EXPECT_EQ(ToHex(block.table, 13), ToHex(entry));
+    zmDual_cmd_ofs_freeDirBlock(&block);
+}
+
 TEST(Directory, AnswersThatAreNoBlockStopTheListing) {
     struct Case {
         const char* name;
