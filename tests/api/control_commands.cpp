@@ -3,6 +3,7 @@
 // and their truncation, the raw exchanges and the identification gate.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -257,6 +258,14 @@ TEST(AnswerCopies, RefusalReturnsTheCardsErrorCodeAndCopiesNothing) {
     std::memset(id, 0xEE, sizeof id);
     EXPECT_EQ(zmDual_cmd_readControllerID(kLoopback, card.port(), id), 0x0102);
     for (uint8_t b : id) EXPECT_EQ(b, 0xEE);
+}
+
+TEST(Ping, IdentityFieldsSitAtTheirOffsets) {
+    EXPECT_EQ(offsetof(ControllerInfo, ControllerType), 0u);
+    EXPECT_EQ(offsetof(ControllerInfo, barcodeFlag), 30u);
+    EXPECT_EQ(offsetof(ControllerInfo, barcode), 31u);
+    EXPECT_EQ(offsetof(ControllerInfo, cardData2), 47u);
+    EXPECT_EQ(offsetof(RawCommand, dataLen), 2u);
 }
 
 TEST(Ping, FillsTheIdentityRecordAndZeroesWhatTheCardDidNotSend) {

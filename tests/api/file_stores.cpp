@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -153,6 +154,14 @@ TEST_F(FileWrites, LargestChunksThatFitAFrameGoThroughLargerOnesAreRefusedAtTheC
     ASSERT_EQ(zmDual_set_packetLen(40000), 0);
     EXPECT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, card.port(), "BIG3", 1, 40000, 1, huge.data()), -1);
     EXPECT_TRUE(card.commands(0xA1, 0x03).empty());
+}
+
+TEST(StoreRecords, FieldsSitAtTheirOffsets) {
+    EXPECT_EQ(offsetof(OfsDirBlock, selector), 0u);
+    EXPECT_EQ(offsetof(OfsDirBlock, count), 1u);
+    EXPECT_EQ(offsetof(OfsDirBlock, table), 3u);
+    EXPECT_EQ(offsetof(ConfigFileG5, crc), 36u);
+    EXPECT_EQ(offsetof(ConfigFileG6, crc), 92u);
 }
 
 // ---- reads -------------------------------------------------------------------
