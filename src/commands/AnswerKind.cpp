@@ -39,9 +39,8 @@ int KS_command::Unpack(const uint8_t* wire, size_t wireLen, uint8_t group, uint8
                        uint8_t* out, int16_t& capacity) {
     m_bLastAnswerData = false;
     int rc = LedKWPacket::Unpack(wire, wireLen, group, code, out, capacity);
-    if (rc == 1) {
-        m_bLastAnswerData = true;
-    } else if (rc == 0 && group != kAckGroup) {
+    // A refusal with error code 1 returns 1 as a cut data answer does.
+    if ((rc == 0 || rc == 1) && group != kAckGroup) {
         m_bLastAnswerData = answerGroupIs(*this, wire, wireLen, group);
     }
     return rc;

@@ -397,6 +397,14 @@ TEST(RawCommandExchange, ReportsTheDataBytesCopied) {
               0);
     EXPECT_EQ(len, 8) << "a scrambled data answer still counts its bytes";
 
+    // A refusal with error code 1 returns 1 like a cut answer, but copies nothing.
+    card.sim.scriptAnswer(Match::command(0xA2, 0x0A), Answer::refuse(1), 1);
+    len = -7;
+    EXPECT_EQ(zmDual_NetData_SendRecv(kLoopback, card.port(), reinterpret_cast<RawCommand*>(rec.data()), 0, 0,
+                                      answer, &len),
+              1);
+    EXPECT_EQ(len, 0);
+
     card.sim.setAnswer(0xA2, 0x40, Answer::data(pattern(1100, 3)));
     rec = rawCommand(0xA2, 0x40, {});
     EXPECT_EQ(zmDual_NetData_SendRecv(kLoopback, card.port(), reinterpret_cast<RawCommand*>(rec.data()), 0, 0,
