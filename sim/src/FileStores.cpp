@@ -33,8 +33,17 @@ std::string storeDir(const FileStores& fs, const char* store) {
     return fs.persistDir + "/" + store;
 }
 
+// Names come off the wire: only plain printable names without a path
+// separator become files, so no request can reach outside the store folder.
+bool persistable(const std::string& name) {
+    for (char c : name) {
+        if (c <= 0x20 || c >= 0x7F || c == '/') return false;
+    }
+    return true;
+}
+
 void saveFile(const FileStores& fs, const char* store, const std::string& name, const StoredFile& f) {
-    if (fs.persistDir.empty()) return;
+    if (fs.persistDir.empty() || !persistable(name)) return;
     ::mkdir(fs.persistDir.c_str(), 0755);
     ::mkdir(storeDir(fs, store).c_str(), 0755);
     std::ofstream out(storeDir(fs, store) + "/" + name, std::ios::binary | std::ios::trunc);
@@ -42,7 +51,7 @@ void saveFile(const FileStores& fs, const char* store, const std::string& name, 
 }
 
 void removeFile(const FileStores& fs, const char* store, const std::string& name) {
-    if (fs.persistDir.empty()) return;
+    if (fs.persistDir.empty() || !persistable(name)) return;
     std::remove((storeDir(fs, store) + "/" + name).c_str());
 }
 

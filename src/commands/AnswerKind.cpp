@@ -7,6 +7,7 @@
 namespace {
 
 constexpr uint8_t kAckGroup = 0xA0;
+constexpr uint8_t kClearMark = 0x96;
 
 bool answerGroupIs(const LedKWPacket& frame, const uint8_t* wire, size_t wireLen, uint8_t group) {
     std::vector<uint8_t> body(wireLen + 1);
@@ -22,7 +23,14 @@ bool answerGroupIs(const LedKWPacket& frame, const uint8_t* wire, size_t wireLen
     case 0xF0: payload = 16; break;
     default: return false;
     }
-    return bodyLen > payload + 1 && body[payload + 1] == group;
+    if (bodyLen <= payload + 1) {
+        return false;
+    }
+    // The group byte is only readable once a scrambled payload is undone.
+    if (body[4] != 0xF0 && body[14] != kClearMark) {
+        DescramblePayload(body[15], body.data() + payload, bodyLen - payload);
+    }
+    return body[payload + 1] == group;
 }
 
 }  // namespace
@@ -31,9 +39,8 @@ int KS_command::Unpack(const uint8_t* wire, size_t wireLen, uint8_t group, uint8
                        uint8_t* out, int16_t& capacity) {
     m_bLastAnswerData = false;
     int rc = LedKWPacket::Unpack(wire, wireLen, group, code, out, capacity);
-    if (rc == 1) {
-        m_bLastAnswerData = true;
-    } else if (rc == 0 && group != kAckGroup) {
+    // A refusal with error code 1 returns 1 as a cut data answer does.
+    if ((rc == 0 || rc == 1) && group != kAckGroup) {
         m_bLastAnswerData = answerGroupIs(*this, wire, wireLen, group);
     }
     return rc;

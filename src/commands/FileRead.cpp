@@ -118,6 +118,9 @@ int KS_command::cmd_ofsReedDirBlock(OfsDirBlock* block) {
         if (last) {
             break;
         }
+        if (received > 0xFFFF) {
+            return -1;  // the next first index no longer fits its 16-bit field
+        }
         offer = nextOffer(capacity);
     }
     if (received < announced) {

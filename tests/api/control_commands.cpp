@@ -3,6 +3,7 @@
 // and their truncation, the raw exchanges and the identification gate.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -259,6 +260,14 @@ TEST(AnswerCopies, RefusalReturnsTheCardsErrorCodeAndCopiesNothing) {
     for (uint8_t b : id) EXPECT_EQ(b, 0xEE);
 }
 
+TEST(Ping, IdentityFieldsSitAtTheirOffsets) {
+    EXPECT_EQ(offsetof(ControllerInfo, ControllerType), 0u);
+    EXPECT_EQ(offsetof(ControllerInfo, barcodeFlag), 30u);
+    EXPECT_EQ(offsetof(ControllerInfo, barcode), 31u);
+    EXPECT_EQ(offsetof(ControllerInfo, cardData2), 47u);
+    EXPECT_EQ(offsetof(RawCommand, dataLen), 2u);
+}
+
 TEST(Ping, FillsTheIdentityRecordAndZeroesWhatTheCardDidNotSend) {
     LoopbackCard card;
     ControllerInfo info;
@@ -380,6 +389,21 @@ TEST(RawCommandExchange, ReportsTheDataBytesCopied) {
                                       answer, &len),
               0);
     EXPECT_EQ(len, 8);
+
+    card.sim.injectFault(Match::command(0xA2, 0x0A), cardsim::Fault::scrambled(0x42), 1);
+    len = -7;
+    ASSERT_EQ(zmDual_NetData_SendRecv(kLoopback, card.port(), reinterpret_cast<RawCommand*>(rec.data()), 0, 0,
+                                      answer, &len),
+              0);
+    EXPECT_EQ(len, 8) << "a scrambled data answer still counts its bytes";
+
+    // A refusal with error code 1 returns 1 like a cut answer, but copies nothing.
+    card.sim.scriptAnswer(Match::command(0xA2, 0x0A), Answer::refuse(1), 1);
+    len = -7;
+    EXPECT_EQ(zmDual_NetData_SendRecv(kLoopback, card.port(), reinterpret_cast<RawCommand*>(rec.data()), 0, 0,
+                                      answer, &len),
+              1);
+    EXPECT_EQ(len, 0);
 
     card.sim.setAnswer(0xA2, 0x40, Answer::data(pattern(1100, 3)));
     rec = rawCommand(0xA2, 0x40, {});

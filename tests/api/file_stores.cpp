@@ -3,6 +3,9 @@
 // queries and the configuration files with their CRC bytes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -153,6 +156,14 @@ TEST_F(FileWrites, LargestChunksThatFitAFrameGoThroughLargerOnesAreRefusedAtTheC
     EXPECT_TRUE(card.commands(0xA1, 0x03).empty());
 }
 
+TEST(StoreRecords, FieldsSitAtTheirOffsets) {
+    EXPECT_EQ(offsetof(OfsDirBlock, selector), 0u);
+    EXPECT_EQ(offsetof(OfsDirBlock, count), 1u);
+    EXPECT_EQ(offsetof(OfsDirBlock, table), 3u);
+    EXPECT_EQ(offsetof(ConfigFileG5, crc), 36u);
+    EXPECT_EQ(offsetof(ConfigFileG6, crc), 92u);
+}
+
 // ---- reads -------------------------------------------------------------------
 
 void putFile(LoopbackCard& card, bool ofs, const std::string& name, const Bytes& bytes) {
@@ -245,6 +256,25 @@ TEST(FileReads, AnswersThatAreNoBlockStopTheRead) {
     }
 }
 
+TEST(FileReads, ScrambledBlocksAreReadLikeClearOnes) {
+    LoopbackCard card;
+    const Bytes file = fileBytes(1091);
+    putFile(card, true, "R005", file);
+    putFile(card, false, "R005", file);
+    readSchedule(card, {500, 500, 91});
+    // A card may scramble any answer; the block reads see it only after descrambling.
+    card.sim.injectFault(Match::command(0xA1, 0x05), cardsim::Fault::scrambled(0x37), 3);
+    std::vector<uint8_t> dest(1200, 0xEE);
+    ASSERT_EQ(zmDual_cmd_ofsReedFileBlock(kLoopback, card.port(), "R005", dest.data()), 0);
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), dest.begin()));
+    EXPECT_EQ(dest[1091], 0xEE);
+
+    card.sim.injectFault(Match::command(0xA1, 0x0E), cardsim::Fault::scrambled(0xF0, 0x11), 3);
+    std::fill(dest.begin(), dest.end(), 0xEE);
+    ASSERT_EQ(zmDual_cmd_confReedFileBlock(kLoopback, card.port(), "R005", dest.data()), 0);
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), dest.begin()));
+}
+
 TEST(FileReads, AMissingFileGivesTheCardsErrorCode) {
     LoopbackCard card;
     uint8_t dest[16];
@@ -298,6 +328,20 @@ TEST(Directory, BlocksFillTheTableAndEntriesCanBeLookedUp) {
     EXPECT_EQ(zmDual_cmd_uart_ofsFreeDirBlock(&block), 0);  // a second free is harmless
 }
 
+TEST(Directory, ScrambledBlocksAreListedLikeClearOnes) {
+    LoopbackCard card;
+    dirSetup(card, 3, 2, -1);
+    card.sim.injectFault(Match::command(0xA1, 0x06), cardsim::Fault::scrambled(0x05), 1);
+    card.sim.injectFault(Match::command(0xA1, 0x07), cardsim::Fault::scrambled(0xC8), 2);
+    OfsDirBlock block{0, 0, nullptr};
+    ASSERT_EQ(zmDual_cmd_ofsReedDirBlock(kLoopback, card.port(), &block), 0);
+    EXPECT_EQ(+block.count, 3);
+    OfsFileAttr attr;
+    ASSERT_EQ(zmDual_cmd_getFileAttr(&block, 2, &attr), 0);
+    EXPECT_EQ(ToHex(attr.bytes, 13), "46 30 30 32 12 05 00 00 00 02 B0 C0 D2");
+    zmDual_cmd_ofs_freeDirBlock(&block);
+}
+
 TEST(Directory, TheCountFollowsWhatArrivedButNeverExceedsTheTable) {
     LoopbackCard card;
     OfsFileAttr attr;
@@ -316,6 +360,26 @@ TEST(Directory, TheCountFollowsWhatArrivedButNeverExceedsTheTable) {
     ASSERT_EQ(zmDual_cmd_getFileAttr(&block, 1, &attr), 0);
     EXPECT_EQ(ToHex(attr.bytes, 4), "46 30 30 31");
     EXPECT_EQ(zmDual_cmd_getFileAttr(&block, 2, &attr), -1);
+    zmDual_cmd_ofs_freeDirBlock(&block);
+}
+
+TEST(Directory, BlocksPastTheLastIndexARequestCanNameEndTheListing) {
+    LoopbackCard card;
+    dirSetup(card, 2, 20, 3);
+    // Each block claims 0xFFFF entries and more to come; the second one leaves
+    // no first index a 16-bit request could carry.
+    Bytes claim = HexBytes("00 00 00 FF FF");
+    const Bytes entry = HexBytes("46 30 30 30 10 05 00 00 00 00 B0 C0 D0");
+    claim.insert(claim.end(), entry.begin(), entry.end());
+    card.sim.scriptAnswer(Match::command(0xA1, 0x07), Answer::data(claim), 2);
+    OfsDirBlock block{0, 0, nullptr};
+    EXPECT_EQ(zmDual_cmd_ofsReedDirBlock(kLoopback, card.port(), &block), -1);
+    auto blocks = card.commands(0xA1, 0x07);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(ToHex(blocks[0].data), "00 00");
+    EXPECT_EQ(ToHex(blocks[1].data), "FF FF");
+    EXPECT_EQ(+block.count, 3);
+    EXPECT_EQ(ToHex(block.table, 13), ToHex(entry));
     zmDual_cmd_ofs_freeDirBlock(&block);
 }
 
@@ -422,6 +486,42 @@ TEST(StoreCommands, ShortAnswersReadAsZerosFailuresLeaveTheOutputs) {
     EXPECT_EQ(b, 7u);
     EXPECT_EQ(c, 7u);
     EXPECT_EQ(s, 7);
+}
+
+// ---- persistence -----------------------------------------------------------------
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+TEST(StorePersistence, FilesSurviveARestartAndNamesStayInsideTheFolder) {
+    const Bytes file = fileBytes(40);
+    {
+        cardsim::CardSim sim(Identity::gen6());
+        cardsim::installCardState(sim, "stores");
+        cardsim::TcpServer server(sim);
+        ASSERT_TRUE(server.start());
+        ASSERT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, server.port(), "P001", 1, 40, 1, file.data()), 0);
+        ASSERT_EQ(zmDual_cmd_confWriteFile(kLoopback, server.port(), "K001", 1, 40, 1, file.data()), 0);
+        // A name that would climb out of the folder is kept in memory only.
+        ASSERT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, server.port(), "../X", 1, 40, 1, file.data()), 0);
+    }
+    EXPECT_TRUE(exists("stores/ofs/P001"));
+    EXPECT_TRUE(exists("stores/conf/K001"));
+    EXPECT_FALSE(exists("stores/X"));
+    EXPECT_FALSE(exists("X"));
+
+    cardsim::CardSim sim(Identity::gen6());
+    cardsim::installCardState(sim, "stores");
+    cardsim::TcpServer server(sim);
+    ASSERT_TRUE(server.start());
+    std::vector<uint8_t> dest(64, 0xEE);
+    ASSERT_EQ(zmDual_cmd_ofsReedFileBlock(kLoopback, server.port(), "P001", dest.data()), 0);
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), dest.begin()));
+    EXPECT_EQ(zmDual_cmd_ofsFormat(kLoopback, server.port()), 0);
+    EXPECT_FALSE(exists("stores/ofs/P001"));
+    EXPECT_TRUE(exists("stores/conf/K001"));
 }
 
 // ---- configuration files --------------------------------------------------------
