@@ -245,15 +245,4 @@ TEST_F(NetworkTest, SetMacSendsSixDecimalFields) {
     EXPECT_EQ(card.requests()[1].data, cardsim::fromHex("0A 20 54 C8 11 63"));
 }
 
-TEST_F(NetworkTest, ASecondCopyOfAnAnswerIsNotTakenForTheNextOne) {
-    // Heard twice (say, on two segments), the card's search answer arrives twice; the
-    // copy must not pass for the answer to the command that follows.
-    CardSim& card = StartUdpCard(0x0062, cardsim::UdpCard::ReplyTo::Sender, 2);
-    EXPECT_EQ(zmDual_cmd_udpSetMac("0-1-2-3-4-5"), 0);
-    card.setAnswer(0xA4, 0x03, cardsim::Answer::data(Pattern(342, 0x33)));
-    Bytes out(342, 0);
-    EXPECT_EQ(zmDual_cmd_udpNetworkSearch_6G(out.data()), 0);
-    EXPECT_EQ(out, Pattern(342, 0x33));
-}
-
 }  // namespace

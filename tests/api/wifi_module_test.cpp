@@ -86,6 +86,24 @@ TEST_F(WifiModuleTest, SetUpStopsAtTheFirstCommandWithoutOk) {
     EXPECT_EQ(module->texts(), (Texts{"AT", "AT+AP=Shop,4,secret12,11"}));
 }
 
+TEST_F(WifiModuleTest, ASecondCopyOfAnAnswerIsNotTakenForTheNextCommand) {
+    // Heard on two segments, the module answers every text twice. The copy of one
+    // "+ok" is queued during the pause before the next command and must not pass
+    // for that command's answer.
+    module.reset();
+    cardsim::WifiModule::Options o;
+    o.address = privnet::kModuleAddress;
+    o.copies = 2;
+    module = std::make_unique<cardsim::WifiModule>(o);
+    ASSERT_TRUE(module->start()) << module->error();
+    module->setResponder([](const std::string& text) -> std::optional<std::string> {
+        if (text == "AT+AP_IP=192.168.100.1") return std::nullopt;
+        return "+ok";
+    });
+    EXPECT_EQ(zmDual_cmd_AT_setWifiSsidPwd("Shop", "secret12"), -1);
+    EXPECT_EQ(module->texts(), (Texts{"AT", "AT+AP=Shop,4,secret12,11", "AT+AP_IP=192.168.100.1"}));
+}
+
 TEST_F(WifiModuleTest, TextsThatWouldChangeTheCommandSendNothing) {
     const std::string ssid256(256, 's');
     const std::string ssid255(255, 's');
