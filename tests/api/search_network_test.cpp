@@ -171,6 +171,17 @@ TEST_F(NetworkTest, NetworkInformationOfBothGenerationsByBroadcastAndTcp) {
     EXPECT_EQ(zmDual_cmd_tcpNetworkSearch_6G_Web("127.0.0.1", server.port(), nullptr), -1);
 }
 
+TEST_F(NetworkTest, ACommandWithoutAnswerFailsAndLeavesTheBufferAlone) {
+    // The probe is answered, the query is not: the request still in the receive buffer
+    // must never be read as the answer.
+    CardSim& card = StartUdpCard(0x0062);
+    card.injectFault(cardsim::Match::command(0xA4, 0x03), cardsim::Fault::silence(), 1);
+    Bytes out(342, 0xEE);
+    EXPECT_EQ(zmDual_cmd_udpNetworkSearch_6G(out.data()), -1);
+    EXPECT_EQ(out, Bytes(342, 0xEE));
+    EXPECT_EQ(card.requests().size(), 2u);
+}
+
 TEST_F(NetworkTest, SetIpSendsTheNetworkRecord) {
     CardSim& card = StartUdpCard(0x0051);
     const uint8_t block8[8] = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18};
