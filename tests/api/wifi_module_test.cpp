@@ -169,6 +169,21 @@ TEST_F(WifiModuleTest, ReadBackOfParametersByMode) {
     EXPECT_EQ(o.text(1), "");
 }
 
+TEST_F(WifiModuleTest, AFailedReadBackPrintsItsLine) {
+    // A short answer without "OK" fails the receive at once.
+    module->setResponder([](const std::string& text) -> std::optional<std::string> {
+        return text == "AT" ? std::optional<std::string>("+ok") : std::optional<std::string>("ERR");
+    });
+    Outputs o(11);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(zmDual_cmd_AT_getWifiSsidPwd(o.at(1), o.at(2)), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "cmd_AT_getWifiSsidPwd return data err\n");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GetNew(o), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "zmDual_cmd_AT_getWifiSsidPwdNew return data err\n");
+    for (size_t i = 1; i <= 11; ++i) EXPECT_EQ(o.text(i), "");
+}
+
 TEST_F(WifiModuleTest, SilentModuleAfterTheProbeGivesMinusOneAndTheLine) {
     module->setResponder([](const std::string& text) -> std::optional<std::string> {
         if (text == "AT") return "+ok";
