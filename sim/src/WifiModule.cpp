@@ -80,7 +80,9 @@ void WifiModule::loop() {
         if (!answer) continue;
         char to[INET_ADDRSTRLEN] = {};
         inet_ntop(AF_INET, &from.sin_addr, to, sizeof to);
-        sendDatagram(outFd_, bytesOf(*answer), to, ntohs(from.sin_port));
+        for (int i = 0; i < opt_.copies; ++i) {
+            sendDatagram(outFd_, bytesOf(*answer), to, ntohs(from.sin_port));
+        }
     }
 }
 

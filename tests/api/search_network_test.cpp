@@ -171,6 +171,17 @@ TEST_F(NetworkTest, NetworkInformationOfBothGenerationsByBroadcastAndTcp) {
     EXPECT_EQ(zmDual_cmd_tcpNetworkSearch_6G_Web("127.0.0.1", server.port(), nullptr), -1);
 }
 
+TEST_F(NetworkTest, ACommandWithoutAnswerFailsAndLeavesTheBufferAlone) {
+    // The probe is answered, the query is not: the request still in the receive buffer
+    // must never be read as the answer.
+    CardSim& card = StartUdpCard(0x0062);
+    card.injectFault(cardsim::Match::command(0xA4, 0x03), cardsim::Fault::silence(), 1);
+    Bytes out(342, 0xEE);
+    EXPECT_EQ(zmDual_cmd_udpNetworkSearch_6G(out.data()), -1);
+    EXPECT_EQ(out, Bytes(342, 0xEE));
+    EXPECT_EQ(card.requests().size(), 2u);
+}
+
 TEST_F(NetworkTest, SetIpSendsTheNetworkRecord) {
     CardSim& card = StartUdpCard(0x0051);
     const uint8_t block8[8] = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18};
@@ -243,17 +254,6 @@ TEST_F(NetworkTest, SetMacSendsSixDecimalFields) {
     ASSERT_EQ(zmDual_cmd_udpSetMac("10-32-84-00200-17-99"), 0);
     ASSERT_EQ(card.requests().size(), 2u);
     EXPECT_EQ(card.requests()[1].data, cardsim::fromHex("0A 20 54 C8 11 63"));
-}
-
-TEST_F(NetworkTest, ASecondCopyOfAnAnswerIsNotTakenForTheNextOne) {
-    // Heard twice (say, on two segments), the card's search answer arrives twice; the
-    // copy must not pass for the answer to the command that follows.
-    CardSim& card = StartUdpCard(0x0062, cardsim::UdpCard::ReplyTo::Sender, 2);
-    EXPECT_EQ(zmDual_cmd_udpSetMac("0-1-2-3-4-5"), 0);
-    card.setAnswer(0xA4, 0x03, cardsim::Answer::data(Pattern(342, 0x33)));
-    Bytes out(342, 0);
-    EXPECT_EQ(zmDual_cmd_udpNetworkSearch_6G(out.data()), 0);
-    EXPECT_EQ(out, Pattern(342, 0x33));
 }
 
 }  // namespace

@@ -86,6 +86,24 @@ TEST_F(WifiModuleTest, SetUpStopsAtTheFirstCommandWithoutOk) {
     EXPECT_EQ(module->texts(), (Texts{"AT", "AT+AP=Shop,4,secret12,11"}));
 }
 
+TEST_F(WifiModuleTest, ASecondCopyOfAnAnswerIsNotTakenForTheNextCommand) {
+    // Heard on two segments, the module answers every text twice. The copy of one
+    // "+ok" is queued during the pause before the next command and must not pass
+    // for that command's answer.
+    module.reset();
+    cardsim::WifiModule::Options o;
+    o.address = privnet::kModuleAddress;
+    o.copies = 2;
+    module = std::make_unique<cardsim::WifiModule>(o);
+    ASSERT_TRUE(module->start()) << module->error();
+    module->setResponder([](const std::string& text) -> std::optional<std::string> {
+        if (text == "AT+AP_IP=192.168.100.1") return std::nullopt;
+        return "+ok";
+    });
+    EXPECT_EQ(zmDual_cmd_AT_setWifiSsidPwd("Shop", "secret12"), -1);
+    EXPECT_EQ(module->texts(), (Texts{"AT", "AT+AP=Shop,4,secret12,11", "AT+AP_IP=192.168.100.1"}));
+}
+
 TEST_F(WifiModuleTest, TextsThatWouldChangeTheCommandSendNothing) {
     const std::string ssid256(256, 's');
     const std::string ssid255(255, 's');
@@ -149,6 +167,21 @@ TEST_F(WifiModuleTest, ReadBackOfParametersByMode) {
     Outputs o(11);
     EXPECT_EQ(GetNew(o), 2);
     EXPECT_EQ(o.text(1), "");
+}
+
+TEST_F(WifiModuleTest, AFailedReadBackPrintsItsLine) {
+    // A short answer without "OK" fails the receive at once.
+    module->setResponder([](const std::string& text) -> std::optional<std::string> {
+        return text == "AT" ? std::optional<std::string>("+ok") : std::optional<std::string>("ERR");
+    });
+    Outputs o(11);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(zmDual_cmd_AT_getWifiSsidPwd(o.at(1), o.at(2)), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "cmd_AT_getWifiSsidPwd return data err\n");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GetNew(o), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "zmDual_cmd_AT_getWifiSsidPwdNew return data err\n");
+    for (size_t i = 1; i <= 11; ++i) EXPECT_EQ(o.text(i), "");
 }
 
 TEST_F(WifiModuleTest, SilentModuleAfterTheProbeGivesMinusOneAndTheLine) {

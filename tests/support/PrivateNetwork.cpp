@@ -1,5 +1,6 @@
 #include "PrivateNetwork.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <sched.h>
@@ -48,7 +49,24 @@ std::set<std::string> InterfaceNames() {
     return names;
 }
 
+// Threads of this process, or -1 when they cannot be counted.
+int ThreadCount() {
+    DIR* dir = opendir("/proc/self/task");
+    if (dir == nullptr) return -1;
+    int n = 0;
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] != '.') ++n;
+    }
+    closedir(dir);
+    return n;
+}
+
 std::string Build() {
+    // unshare moves only the calling thread; any other thread would stay on the host network.
+    if (ThreadCount() != 1) {
+        return "other threads already exist (or cannot be counted); they would stay on the host "
+               "network, so no private network is made";
+    }
     if (unshare(CLONE_NEWNET) != 0) {
         return std::string("cannot create a network namespace (unshare: ") + std::strerror(errno) +
                "); these tests need root or CAP_SYS_ADMIN and never run on the host network";

@@ -5,8 +5,9 @@
 //   veth0  10.77.0.1/24  the only adapter the library lists (its peer veth1 has no address)
 //   lo     127.0.0.1 and the simulated hosts 10.77.0.2 (card), 10.77.0.3 (Wi-Fi module)
 //          and 192.168.100.1 (the module's access point)
-// Must be called before any other thread exists. Returns "" once inside (also on later
-// calls), else why it failed; callers must then fail instead of touching the host network.
+// Must be called before any other thread exists (refused otherwise). Returns "" once
+// inside (also on later calls), else why it failed; callers must then fail instead of
+// touching the host network.
 #include <string>
 
 namespace privnet {

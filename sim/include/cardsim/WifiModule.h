@@ -20,6 +20,7 @@ public:
     struct Options {
         std::string address = "127.0.0.1";  // the module's own address
         uint16_t port = 13769;
+        int copies = 1;  // datagrams sent per answer (heard on two segments, it answers twice)
     };
     explicit WifiModule(Options o);
     ~WifiModule();
