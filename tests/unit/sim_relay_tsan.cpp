@@ -159,6 +159,8 @@ TEST(SimRelay, HeartbeatsOnASchedule) {
         EXPECT_EQ(body[29], 0xA4);
         EXPECT_EQ(body[30], 0x82);
     }
+    // The count is taken after the write, so it may trail the third frame a little.
+    for (int i = 0; i < 200 && card.heartbeatsSent() < 3u; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_GE(card.heartbeatsSent(), 3u);
 }
 
