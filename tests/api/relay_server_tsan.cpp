@@ -271,6 +271,12 @@ Options Announcing(const std::string& id) {
     return o;
 }
 
+Options Beating() {
+    Options o;
+    o.heartbeatEvery = std::chrono::milliseconds(50);
+    return o;
+}
+
 Fault Closing() {
     Fault f;
     f.closeBefore = true;
@@ -311,7 +317,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"bad_crc", G6("CRC"), {}, Fault::wrongCrc(), "error:-3\n", 1},
         FailureCase{"bad_xor", G6("XOR"), {}, Fault::wrongXor(), "error:-2\n", 1},
         FailureCase{"wrong_version", G6("VER"), {}, Fault::wrongVersion(9), "error:-4\n", 1},
-        FailureCase{"card_closes", G6("GONE"), {}, Closing(), "error:-1\n", 1}),
+        FailureCase{"card_closes", G6("GONE"), {}, Closing(), "error:-1\n", 1},
+        FailureCase{"card_silent", G6("MUTE"), {}, Fault::silence(), "error:-1\n", 1},
+        // Heartbeats are skipped only while the answer's wait lasts.
+        FailureCase{"heartbeats_but_no_answer", G6("BEATING"), Beating(), Fault::silence(), "error:-1\n", 1}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // A peer on the card port that answers the relay by hand.
