@@ -394,12 +394,22 @@ TEST(RelayServerLifecycle, PortHeldByAnotherListener) {
 
 // Stopping either of two servers ends both loops; each handle is its own.
 TEST(RelayServerLifecycle, TwoServersShareTheRunningFlag) {
+    const int portB = FreePort();
     int a = zmDual_Start_Server(FreePort());
-    int b = zmDual_Start_Server(FreePort());
+    int b = zmDual_Start_Server(portB);
     ASSERT_NE(a, 0);
     ASSERT_NE(b, 0);
     EXPECT_NE(a, b);
     EXPECT_EQ(zmDual_Stop_Server(a), 0);
+    // The second server's loop ends too and closes its card port.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            int fd = Connect(portB);
+            bool refused = fd < 0;
+            Close(fd);
+            return refused;
+        },
+        3000));
     EXPECT_EQ(zmDual_Stop_Server(b), 0);
 }
 
