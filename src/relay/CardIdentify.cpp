@@ -143,7 +143,7 @@ int IdentifyCard(int& cardSock, int& generation, std::string& barcode) {
         }
         rc = RecvWithTimeout(cardSock, wire.data(), wire.size(), wireLen, id, deadline);
         if (rc != 0) {
-            return rc;
+            return -1;  // an announcement here is no answer either
         }
     }
 
@@ -167,7 +167,7 @@ int IdentifyCard(int& cardSock, int& generation, std::string& barcode) {
         }
         rc = RecvWithTimeout(cardSock, wire.data(), wire.size(), wireLen, id, NowMs() + kAnswerWaitMs);
         if (rc != 0) {
-            return rc;
+            return -1;
         }
         capacity = kDataCapacity;
         rc = frame.Unpack(wire.data(), wireLen, 0xA4, 0x02, data.data(), capacity);

@@ -70,6 +70,9 @@ void AcceptClientsThread(int listenSock, std::atomic<int>* slot, std::atomic<int
         }
         int client = platform::AcceptTcp(listenSock, false);
         if (client < 0) {
+            // The client stays queued (no descriptor left, say): the next wait
+            // would return at once.
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRoundMs));
             continue;
         }
         int waiting = slot->exchange(client);

@@ -271,6 +271,12 @@ Options Announcing(const std::string& id) {
     return o;
 }
 
+Options Beating() {
+    Options o;
+    o.heartbeatEvery = std::chrono::milliseconds(50);
+    return o;
+}
+
 Fault Closing() {
     Fault f;
     f.closeBefore = true;
@@ -311,8 +317,61 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"bad_crc", G6("CRC"), {}, Fault::wrongCrc(), "error:-3\n", 1},
         FailureCase{"bad_xor", G6("XOR"), {}, Fault::wrongXor(), "error:-2\n", 1},
         FailureCase{"wrong_version", G6("VER"), {}, Fault::wrongVersion(9), "error:-4\n", 1},
-        FailureCase{"card_closes", G6("GONE"), {}, Closing(), "error:-1\n", 1}),
+        FailureCase{"card_closes", G6("GONE"), {}, Closing(), "error:-1\n", 1},
+        FailureCase{"card_silent", G6("MUTE"), {}, Fault::silence(), "error:-1\n", 1},
+        // Heartbeats are skipped only while the answer's wait lasts.
+        FailureCase{"heartbeats_but_no_answer", G6("BEATING"), Beating(), Fault::silence(), "error:-1\n", 1}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A peer on the card port that answers the relay by hand.
+struct RawCard {
+    int fd = -1;
+    ~RawCard() { Close(fd); }
+};
+
+// The search frame every session opens with: serial 2, CRC 0xB823, XOR 0xE3.
+const Bytes kSearchFrame = {0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xFE, 0xFF, 0x00, 0x80,
+                            0x00, 0x00, 0xFE, 0x01, 0x02, 0x00, 0x04, 0x00, 0x23, 0xB8, 0xE3, 0xA2,
+                            0x00, 0x00, 0x00, 0x5A};
+
+// Generation-6 heartbeat: 28-byte header (version 7), command 01 A4 82, no data.
+const Bytes kHeartbeat6 = {0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xFE, 0xFF, 0x00, 0x80,
+                           0x07, 0x00, 0x62, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                           0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                           0x01, 0xA4, 0x82, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x5A};
+
+const Bytes kAnnounceRaw = {'t', 'e', 'l', 'R', 'A', 'W', 0, 0, 0, 0, 0, 0, 0, 0};
+
+// An announcement is taken only as the first thing a card sends; in place of
+// a later answer it is a failed answer like any other bytes that are no frame.
+TEST_F(RelayServer, AnnouncementInPlaceOfALaterAnswerFails) {
+    struct Case {
+        const char* name;
+        bool generation5;  // answer the search, then announce instead of the module answer
+    } cases[] = {{"after_a_heartbeat", false}, {"instead_of_the_module_answer", true}};
+    for (const Case& c : cases) {
+        RawCard card;
+        ::testing::internal::CaptureStdout();
+        card.fd = Connect(port_);
+        ASSERT_GE(card.fd, 0) << c.name;
+        EXPECT_EQ(ReadFor(card.fd, kSearchFrame.size(), 3000), kSearchFrame) << c.name;
+        if (c.generation5) {
+            cardsim::CardSim sim(G5("G5RAW"));
+            ASSERT_TRUE(SendAll(card.fd, sim.searchAnswerFrame(2)));
+            EXPECT_FALSE(ReadUntilIdle(card.fd, 300, 3000).empty()) << c.name;
+        } else {
+            ASSERT_TRUE(SendAll(card.fd, kHeartbeat6));
+            SleepMs(300);
+        }
+        ASSERT_TRUE(SendAll(card.fd, kAnnounceRaw));
+        EXPECT_TRUE(WaitClosed(card.fd, 6000)) << c.name;
+        SleepMs(200);  // the line follows the close
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("error:-1\n"), std::string::npos) << c.name << ": " << out;
+        EXPECT_EQ(zmDual_Get_Port_Barcode("RAW"), -1) << c.name;
+        EXPECT_TRUE(CardList().empty()) << c.name;
+    }
+}
 
 TEST(RelayServerLifecycle, PortZeroAndStopWithoutServer) {
     EXPECT_EQ(zmDual_Start_Server(0), 0);
@@ -335,12 +394,22 @@ TEST(RelayServerLifecycle, PortHeldByAnotherListener) {
 
 // Stopping either of two servers ends both loops; each handle is its own.
 TEST(RelayServerLifecycle, TwoServersShareTheRunningFlag) {
+    const int portB = FreePort();
     int a = zmDual_Start_Server(FreePort());
-    int b = zmDual_Start_Server(FreePort());
+    int b = zmDual_Start_Server(portB);
     ASSERT_NE(a, 0);
     ASSERT_NE(b, 0);
     EXPECT_NE(a, b);
     EXPECT_EQ(zmDual_Stop_Server(a), 0);
+    // The second server's loop ends too and closes its card port.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            int fd = Connect(portB);
+            bool refused = fd < 0;
+            Close(fd);
+            return refused;
+        },
+        3000));
     EXPECT_EQ(zmDual_Stop_Server(b), 0);
 }
 
