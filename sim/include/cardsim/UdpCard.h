@@ -3,11 +3,11 @@
 // answers each from its own address, straight back to the sender or by broadcast.
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "cardsim/CardSim.h"
-#include "cardsim/Io.h"
+#include "cardsim/DatagramService.h"
 
 namespace cardsim {
 
@@ -28,27 +28,16 @@ public:
     // Binds and starts answering; false (see error()) on failure.
     bool start();
     void stop();
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return service_.error(); }
     size_t received() const { return received_.load(); }
 
 private:
-    void loop();
+    std::optional<DatagramService::Outgoing> answer(const Bytes& datagram);
 
     CardSim& sim_;
     Options opt_;
-    int inFd_ = -1;   // 0.0.0.0:port, hears broadcasts
-    int outFd_ = -1;  // address:port, the sender of every answer
-    std::string error_;
-    StopSignal stop_;
-    std::thread thread_;
     std::atomic<size_t> received_{0};
-    bool started_ = false;
+    DatagramService service_;  // last: its thread stops before the members above go
 };
-
-// Datagram socket bound to (address, port) with SO_REUSEADDR and SO_BROADCAST; -1 and
-// error set on failure.
-int openDatagramSocket(const std::string& address, uint16_t port, std::string& error);
-// Sends one datagram to (address, port); false on failure.
-bool sendDatagram(int fd, const Bytes& bytes, const std::string& address, uint16_t port);
 
 }  // namespace cardsim

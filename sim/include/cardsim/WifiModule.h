@@ -6,10 +6,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "cardsim/Io.h"
+#include "cardsim/DatagramService.h"
 
 namespace cardsim {
 
@@ -31,24 +30,19 @@ public:
     void setResponder(Responder r);
     bool start();
     void stop();
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return service_.error(); }
 
     std::vector<std::string> texts() const;
     void clearTexts();
 
 private:
-    void loop();
+    std::optional<DatagramService::Outgoing> answer(const Bytes& datagram);
 
     Options opt_;
     mutable std::mutex m_;
     Responder responder_;
     std::vector<std::string> texts_;
-    int inFd_ = -1;
-    int outFd_ = -1;
-    std::string error_;
-    StopSignal stop_;
-    std::thread thread_;
-    bool started_ = false;
+    DatagramService service_;  // last: its thread stops before the members above go
 };
 
 }  // namespace cardsim
