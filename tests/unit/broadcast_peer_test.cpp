@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PrivateNetwork.h"
+#include "cardsim/DatagramService.h"
 #include "link/BroadcastPeer.h"
 
 namespace {
@@ -20,26 +21,16 @@ class Datagram {
 public:
     // A socket of a simulated host, bound to (address, port).
     Datagram(const char* address, uint16_t port) {
-        m_fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        int on = 1;
-        setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_port = htons(port);
-        inet_pton(AF_INET, address, &sa.sin_addr);
-        m_bound = bind(m_fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0;
+        std::string error;
+        m_fd = cardsim::openDatagramSocket(address, port, error);
     }
-    ~Datagram() { close(m_fd); }
-    bool bound() const { return m_bound; }
+    ~Datagram() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    bool bound() const { return m_fd >= 0; }
 
     void SendTo(const std::string& bytes, const char* address, uint16_t port) const {
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_port = htons(port);
-        inet_pton(AF_INET, address, &sa.sin_addr);
-        ASSERT_EQ(sendto(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&sa), sizeof sa),
-                  static_cast<ssize_t>(bytes.size()));
+        ASSERT_TRUE(cardsim::sendDatagram(m_fd, cardsim::bytesOf(bytes), address, port));
     }
 
     // Next datagram within 2 s (empty when none) and its sender.
@@ -61,7 +52,6 @@ public:
 
 private:
     int m_fd = -1;
-    bool m_bound = false;
 };
 
 class BroadcastPeerTest : public ::testing::Test {
