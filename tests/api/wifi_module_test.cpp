@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CanaryOutputs.h"
 #include "PrivateNetwork.h"
 #include "cardsim/WifiModule.h"
 #include "zm_sdk_dual_server.h"
@@ -16,21 +17,9 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-constexpr size_t kCanary = 8;
-constexpr char kFill = '#';
-
 // Outputs of ZMDUAL_WIFI_FIELD_MAX bytes, each followed by canary bytes.
-struct Outputs {
-    explicit Outputs(size_t count) : slots(count) {
-        for (auto& s : slots) s.assign(ZMDUAL_WIFI_FIELD_MAX + kCanary, kFill);
-    }
-    char* at(size_t number) { return slots[number - 1].data(); }
-    std::string text(size_t number) const {
-        const std::string& s = slots[number - 1];
-        EXPECT_EQ(s.substr(ZMDUAL_WIFI_FIELD_MAX), std::string(kCanary, kFill)) << "output " << number;
-        return s.substr(0, s.find(kFill));
-    }
-    std::vector<std::string> slots;
+struct Outputs : CanaryOutputs {
+    explicit Outputs(size_t count) : CanaryOutputs(count, ZMDUAL_WIFI_FIELD_MAX) {}
 };
 
 class WifiModuleTest : public ::testing::Test {

@@ -5,33 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "CanaryOutputs.h"
 #include "commands/WifiAnswer.h"
 
 namespace {
 
-constexpr size_t kSlot = kWifiFieldMax + 8;  // output room plus a canary tail
-constexpr char kCanary = '#';
+constexpr char kCanary = CanaryOutputs::kFill;
 
-struct Outputs {
-    std::array<std::array<char, kSlot>, kWifiOutputs> slots;
-    Outputs() {
-        for (auto& s : slots) s.fill(kCanary);
-    }
-    char* const* pointers() {
-        for (size_t i = 0; i < kWifiOutputs; ++i) ptrs[i] = slots[i].data();
-        return ptrs.data();
-    }
-    // Bytes written before the first canary; checks nothing beyond the 64-byte room.
-    std::string text(size_t number) const {
-        const auto& s = slots[number - 1];
-        for (size_t i = kWifiFieldMax; i < kSlot; ++i) {
-            EXPECT_EQ(s[i], kCanary) << "output " << number << " overrun at " << i;
-        }
-        size_t n = 0;
-        while (n < kWifiFieldMax && s[n] != kCanary) ++n;
-        return std::string(s.data(), n);
-    }
-    std::array<char*, kWifiOutputs> ptrs{};
+struct Outputs : CanaryOutputs {
+    Outputs() : CanaryOutputs(kWifiOutputs, kWifiFieldMax) {}
 };
 
 void Take(const std::string& answer, Outputs& o) {
@@ -97,14 +79,13 @@ TEST(WifiAnswer, SsidAndPasswordAreTheFirstTwoClosedFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        std::array<char, kSlot> ssid, pwd;
-        ssid.fill(kCanary);
-        pwd.fill(kCanary);
-        TakeSsidPassword(reinterpret_cast<const uint8_t*>(c.answer.data()), c.answer.size(), ssid.data(),
-                         pwd.data());
-        EXPECT_EQ(std::string(ssid.data(), std::strlen(c.ssid)), c.ssid);
+        CanaryOutputs o(2, kWifiFieldMax);
+        char* ssid = o.at(1);
+        char* pwd = o.at(2);
+        TakeSsidPassword(reinterpret_cast<const uint8_t*>(c.answer.data()), c.answer.size(), ssid, pwd);
+        EXPECT_EQ(std::string(ssid, std::strlen(c.ssid)), c.ssid);
         EXPECT_EQ(ssid[std::strlen(c.ssid)], kCanary);
-        EXPECT_EQ(std::string(pwd.data(), std::strlen(c.password)), c.password);
+        EXPECT_EQ(std::string(pwd, std::strlen(c.password)), c.password);
         EXPECT_EQ(pwd[std::strlen(c.password)], kCanary);
     }
 }
