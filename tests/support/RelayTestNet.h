@@ -3,6 +3,7 @@
 // a free port number.
 #include <cstddef>
 #include <cstdint>
+#include <netinet/in.h>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,13 @@ namespace relaytest {
 
 using Bytes = std::vector<uint8_t>;
 
+// 127.0.0.1:port.
+sockaddr_in LoopbackAddress(int port);
 // A port that was free a moment ago.
 int FreePort();
+// Socket listening on 127.0.0.1 at a port the system chooses (stored in port), or -1.
+// sendBuf > 0 sets SO_SNDBUF first, which the accepted sockets inherit.
+int ListenLoopback(int& port, int backlog, int sendBuf = 0);
 // Connected socket to 127.0.0.1:port, or -1. rcvBuf > 0 sets SO_RCVBUF first.
 int Connect(int port, int rcvBuf = 0);
 bool SendAll(int fd, const Bytes& bytes);

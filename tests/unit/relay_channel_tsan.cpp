@@ -88,28 +88,14 @@ TEST_F(Channel, StopEndsIdleChannels) {
 // A channel run by hand on sockets whose buffers the test keeps small, so that
 // what a dropped client absorbed stays well below the channel's own buffer.
 TEST(ChannelPending, BytesOfADroppedClientGoToTheNextOne) {
-    int listenSock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int small = 4096;
-    setsockopt(listenSock, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);  // inherited by clients
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listenSock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(listen(listenSock, 2), 0);
-    socklen_t len = sizeof a;
-    getsockname(listenSock, reinterpret_cast<sockaddr*>(&a), &len);
-    const int port = ntohs(a.sin_port);
+    int port = 0;
+    const int listenSock = ListenLoopback(port, 2, 4096);
+    ASSERT_GE(listenSock, 0);
 
     // The card's connection: the test writes at one end, the channel owns the other.
-    int cardListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in c{};
-    c.sin_family = AF_INET;
-    c.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(cardListen, reinterpret_cast<sockaddr*>(&c), sizeof c);
-    listen(cardListen, 1);
-    len = sizeof c;
-    getsockname(cardListen, reinterpret_cast<sockaddr*>(&c), &len);
-    int card = Connect(ntohs(c.sin_port));
+    int cardPort = 0;
+    int cardListen = ListenLoopback(cardPort, 1);
+    int card = Connect(cardPort);
     int relayCard = accept4(cardListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     close(cardListen);
     ASSERT_GE(card, 0);

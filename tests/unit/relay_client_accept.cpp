@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "RelayTestNet.h"
 #include "relay/Channel.h"
 
 namespace {
@@ -25,14 +26,10 @@ double ThreadCpuSeconds(std::thread& th) {
 }
 
 TEST(ClientAccept, NoDescriptorLeftDoesNotSpin) {
-    int listenSock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listenSock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(listen(listenSock, 2), 0);
-    socklen_t len = sizeof a;
-    getsockname(listenSock, reinterpret_cast<sockaddr*>(&a), &len);
+    int port = 0;
+    const int listenSock = relaytest::ListenLoopback(port, 2);
+    ASSERT_GE(listenSock, 0);
+    sockaddr_in a = relaytest::LoopbackAddress(port);
     int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(client, 0);
 

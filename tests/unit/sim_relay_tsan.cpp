@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "RelayTestNet.h"
 #include "cardsim/Codec.h"
 #include "cardsim/RelayClient.h"
 
@@ -20,15 +21,9 @@ namespace {
 class FakeRelay {
 public:
     FakeRelay() {
-        lfd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(lfd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(lfd_, 4);
-        socklen_t len = sizeof a;
-        getsockname(lfd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        int port = 0;
+        lfd_ = relaytest::ListenLoopback(port, 4);
+        port_ = static_cast<uint16_t>(port);
     }
     ~FakeRelay() {
         if (card_ >= 0) close(card_);
@@ -45,22 +40,7 @@ public:
         ASSERT_EQ(::send(card_, b.data(), b.size(), MSG_NOSIGNAL), static_cast<ssize_t>(b.size()));
     }
     // Reads until n bytes arrived or the wait ends.
-    Bytes read(size_t n, int waitMs = 5000) {
-        Bytes out;
-        uint8_t buf[4096];
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-        while (out.size() < n) {
-            int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            end - std::chrono::steady_clock::now()).count());
-            if (left <= 0) break;
-            pollfd p{card_, POLLIN, 0};
-            if (poll(&p, 1, left) <= 0) break;
-            ssize_t k = recv(card_, buf, std::min(sizeof buf, n - out.size()), 0);
-            if (k <= 0) break;
-            out.insert(out.end(), buf, buf + k);
-        }
-        return out;
-    }
+    Bytes read(size_t n, int waitMs = 5000) { return relaytest::ReadFor(card_, n, waitMs); }
     Bytes readFrame(int waitMs = 5000) {
         Bytes out;
         while (out.empty() || out.back() != 0x5A) {
