@@ -1,12 +1,15 @@
 #pragma once
 // Shared pieces of the relay benchmarks: loopback sockets, a simulated card
-// that connects to the relay and identifies itself, and an echoing card end.
+// that connects to the relay and identifies itself, an echoing card end, and
+// the two roads a benchmark compares (the relay, a plain forwarder).
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -66,9 +69,12 @@ inline int Listen(int& port) {
     return fd;
 }
 
-inline bool WriteAll(int fd, const uint8_t* p, size_t n) {
+// Repeats call (one send or one recv) until n bytes have moved; false when
+// the peer closed or a call failed.
+template <class Byte, class Call>
+inline bool MoveAll(Byte* p, size_t n, Call call) {
     while (n > 0) {
-        ssize_t k = send(fd, p, n, MSG_NOSIGNAL);
+        ssize_t k = call(p, n);
         if (k <= 0) {
             if (k < 0 && errno == EINTR) continue;
             return false;
@@ -79,17 +85,12 @@ inline bool WriteAll(int fd, const uint8_t* p, size_t n) {
     return true;
 }
 
+inline bool WriteAll(int fd, const uint8_t* p, size_t n) {
+    return MoveAll(p, n, [fd](const uint8_t* q, size_t m) { return send(fd, q, m, MSG_NOSIGNAL); });
+}
+
 inline bool ReadExact(int fd, uint8_t* p, size_t n) {
-    while (n > 0) {
-        ssize_t k = recv(fd, p, n, 0);
-        if (k <= 0) {
-            if (k < 0 && errno == EINTR) continue;
-            return false;
-        }
-        p += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
+    return MoveAll(p, n, [fd](uint8_t* q, size_t m) { return recv(fd, q, m, 0); });
 }
 
 // One request frame: bytes up to the end byte.
@@ -190,6 +191,59 @@ private:
     int listen_ = -1;
     std::thread thread_;
 };
+
+// Runs drive(client) on a client of a fresh relay whose generation-6 card
+// echoes everything; noDelay sets TCP_NODELAY on the card's and the client's socket.
+template <class Drive>
+void RunThroughRelay(benchmark::State& state, const char* barcode, bool noDelay, Drive drive) {
+    int port = FreePort();
+    int handle = StartRelayServer(port);
+    cardsim::CardSim sim(cardsim::Identity::gen6(0x0062, barcode));
+    int card = ConnectSimCard(port, sim);
+    int relayPort = WaitPort(barcode);
+    int client = relayPort > 0 ? Connect(relayPort) : -1;
+    if (card < 0 || client < 0) {
+        state.SkipWithError(card < 0 ? "card not identified" : "no relay port");
+        StopRelayServer(handle);
+        return;
+    }
+    if (noDelay) {
+        NoDelay(card);
+        NoDelay(client);
+    }
+    std::thread echo(Echo, card);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    drive(client);
+    close(client);
+    StopRelayServer(handle);
+    echo.join();  // the channel's end closes the card
+    close(card);
+    WaitSessionsEnded();
+}
+
+// The same traffic through a PlainForwarder to an echoing socket.
+template <class Drive>
+void RunThroughForwarder(bool noDelay, Drive drive) {
+    int echoPort = 0;
+    int echoListen = Listen(echoPort);
+    std::thread echo([echoListen, noDelay] {
+        int fd = accept(echoListen, nullptr, nullptr);
+        if (fd >= 0) {
+            if (noDelay) NoDelay(fd);
+            Echo(fd);
+            close(fd);
+        }
+    });
+    std::unique_ptr<PlainForwarder> fwd(new PlainForwarder(echoPort));
+    int client = Connect(fwd->port());
+    if (noDelay) NoDelay(client);
+    drive(client);
+    shutdown(client, SHUT_WR);
+    fwd.reset();
+    close(client);
+    echo.join();
+    close(echoListen);
+}
 
 inline long StatusField(const char* key) {
     std::ifstream in("/proc/self/status");

@@ -39,49 +39,11 @@ void Drive(benchmark::State& state, int fd, Percentiles& out) {
 }
 
 void BM_RelayRoundTrip64(benchmark::State& state) {
-    int port = FreePort();
-    int handle = StartRelayServer(port);
-    cardsim::CardSim sim(cardsim::Identity::gen6(0x0062, "LATENCY"));
-    int card = ConnectSimCard(port, sim);
-    int relayPort = WaitPort("LATENCY");
-    int client = relayPort > 0 ? Connect(relayPort) : -1;
-    if (card < 0 || client < 0) {
-        state.SkipWithError(card < 0 ? "card not identified" : "no relay port");
-        StopRelayServer(handle);
-        return;
-    }
-    NoDelay(card);
-    NoDelay(client);
-    std::thread echo(Echo, card);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    Drive(state, client, g_relay);
-    close(client);
-    StopRelayServer(handle);
-    echo.join();
-    close(card);
-    WaitSessionsEnded();
+    RunThroughRelay(state, "LATENCY", true, [&](int client) { Drive(state, client, g_relay); });
 }
 
 void BM_ForwarderRoundTrip64(benchmark::State& state) {
-    int echoPort = 0;
-    int echoListen = Listen(echoPort);
-    std::thread echo([echoListen] {
-        int fd = accept(echoListen, nullptr, nullptr);
-        if (fd >= 0) {
-            NoDelay(fd);
-            Echo(fd);
-            close(fd);
-        }
-    });
-    std::unique_ptr<PlainForwarder> fwd(new PlainForwarder(echoPort));
-    int client = Connect(fwd->port());
-    NoDelay(client);
-    Drive(state, client, g_forwarder);
-    shutdown(client, SHUT_WR);
-    fwd.reset();
-    close(client);
-    echo.join();
-    close(echoListen);
+    RunThroughForwarder(true, [&](int client) { Drive(state, client, g_forwarder); });
 }
 
 BENCHMARK(BM_RelayRoundTrip64)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(20000);

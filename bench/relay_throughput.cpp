@@ -58,45 +58,11 @@ void Drive(benchmark::State& state, int clientFd, double& rate) {
 }
 
 void BM_RelayChannel(benchmark::State& state) {
-    int port = FreePort();
-    int handle = StartRelayServer(port);
-    cardsim::CardSim sim(cardsim::Identity::gen6(0x0062, "THROUGHPUT"));
-    int card = ConnectSimCard(port, sim);
-    int relayPort = WaitPort("THROUGHPUT");
-    int client = relayPort > 0 ? Connect(relayPort) : -1;
-    if (card < 0 || client < 0) {
-        state.SkipWithError(card < 0 ? "card not identified" : "no relay port");
-        StopRelayServer(handle);
-        return;
-    }
-    std::thread echo(Echo, card);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    Drive(state, client, g_relayRate);
-    close(client);
-    StopRelayServer(handle);
-    echo.join();  // the channel's end closes the card
-    close(card);
-    WaitSessionsEnded();
+    RunThroughRelay(state, "THROUGHPUT", false, [&](int client) { Drive(state, client, g_relayRate); });
 }
 
 void BM_PlainForwarder(benchmark::State& state) {
-    int echoPort = 0;
-    int echoListen = Listen(echoPort);
-    std::thread echo([echoListen] {
-        int fd = accept(echoListen, nullptr, nullptr);
-        if (fd >= 0) {
-            Echo(fd);
-            close(fd);
-        }
-    });
-    std::unique_ptr<PlainForwarder> fwd(new PlainForwarder(echoPort));
-    int client = Connect(fwd->port());
-    Drive(state, client, g_forwarderRate);
-    shutdown(client, SHUT_WR);
-    fwd.reset();
-    close(client);
-    echo.join();
-    close(echoListen);
+    RunThroughForwarder(false, [&](int client) { Drive(state, client, g_forwarderRate); });
 }
 
 BENCHMARK(BM_RelayChannel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
