@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PrivateNetwork.h"
+#include "SearchRecords.h"
 #include "cardsim/CardSim.h"
 #include "cardsim/TcpServer.h"
 #include "cardsim/UdpCard.h"
@@ -31,19 +32,6 @@ std::unique_ptr<CardSim> Card(uint8_t tag) {
     cardsim::Identity id = cardsim::Identity::gen6();
     id.searchData = SearchData(tag);
     return std::make_unique<CardSim>(id);
-}
-
-std::array<uint8_t, 52> SearchRecord(const Bytes& data, const std::string& address) {
-    std::array<uint8_t, 52> r{};
-    std::memcpy(r.data(), data.data(), 32);
-    std::memcpy(r.data() + 32, address.data(), address.size());
-    return r;
-}
-
-std::array<uint8_t, 52> RecordOf(const ControllerInfo& info) {
-    std::array<uint8_t, 52> r;
-    std::memcpy(r.data(), &info, r.size());
-    return r;
 }
 
 class CardSearchTest : public ::testing::Test {

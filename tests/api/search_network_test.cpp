@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PrivateNetwork.h"
+#include "SearchRecords.h"
 #include "cardsim/CardSim.h"
 #include "cardsim/TcpServer.h"
 #include "cardsim/UdpCard.h"
@@ -39,20 +40,6 @@ Identity CardOfType(uint16_t type) {
     Identity id = Identity::forType(type);
     id.searchData = SearchData(type);
     return id;
-}
-
-std::array<uint8_t, 52> RecordOf(const ControllerInfo& info) {
-    std::array<uint8_t, 52> r;
-    std::memcpy(r.data(), &info, r.size());
-    return r;
-}
-
-// Search answer bytes 0..31, then the address text zero-padded to 20 bytes.
-std::array<uint8_t, 52> SearchRecord(const Bytes& data, const std::string& address) {
-    std::array<uint8_t, 52> r{};
-    std::memcpy(r.data(), data.data(), 32);
-    std::memcpy(r.data() + 32, address.data(), address.size());
-    return r;
 }
 
 class NetworkTest : public ::testing::Test {
