@@ -26,10 +26,23 @@ class WifiModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(privnet::Enter(), "");
+        StartModule(1);
+    }
+    // copies: datagrams the module sends per answer.
+    void StartModule(int copies) {
+        module.reset();
         cardsim::WifiModule::Options o;
         o.address = privnet::kModuleAddress;
+        o.copies = copies;
         module = std::make_unique<cardsim::WifiModule>(o);
         ASSERT_TRUE(module->start()) << module->error();
+    }
+    // "+ok" to everything but query, which goes unanswered.
+    void SilentTo(const std::string& query) {
+        module->setResponder([query](const std::string& text) -> std::optional<std::string> {
+            if (text == query) return std::nullopt;
+            return "+ok";
+        });
     }
     // "+ok" to everything, answer to the read-back query.
     void AnswerQuery(const std::string& query, const std::string& answer) {
@@ -59,10 +72,7 @@ TEST_F(WifiModuleTest, SetUpSendsTheAccessPointSequence) {
 }
 
 TEST_F(WifiModuleTest, SetUpStopsAtTheFirstCommandWithoutOk) {
-    module->setResponder([](const std::string& text) -> std::optional<std::string> {
-        if (text == "AT+AP_IP=192.168.100.1") return std::nullopt;
-        return "+ok";
-    });
+    SilentTo("AT+AP_IP=192.168.100.1");
     EXPECT_EQ(zmDual_cmd_AT_setWifiSsidPwd("Shop", "secret12"), -1);
     EXPECT_EQ(module->texts(), (Texts{"AT", "AT+AP=Shop,4,secret12,11", "AT+AP_IP=192.168.100.1"}));
 
@@ -79,16 +89,8 @@ TEST_F(WifiModuleTest, ASecondCopyOfAnAnswerIsNotTakenForTheNextCommand) {
     // Heard on two segments, the module answers every text twice. The copy of one
     // "+ok" is queued during the pause before the next command and must not pass
     // for that command's answer.
-    module.reset();
-    cardsim::WifiModule::Options o;
-    o.address = privnet::kModuleAddress;
-    o.copies = 2;
-    module = std::make_unique<cardsim::WifiModule>(o);
-    ASSERT_TRUE(module->start()) << module->error();
-    module->setResponder([](const std::string& text) -> std::optional<std::string> {
-        if (text == "AT+AP_IP=192.168.100.1") return std::nullopt;
-        return "+ok";
-    });
+    ASSERT_NO_FATAL_FAILURE(StartModule(2));
+    SilentTo("AT+AP_IP=192.168.100.1");
     EXPECT_EQ(zmDual_cmd_AT_setWifiSsidPwd("Shop", "secret12"), -1);
     EXPECT_EQ(module->texts(), (Texts{"AT", "AT+AP=Shop,4,secret12,11", "AT+AP_IP=192.168.100.1"}));
 }
