@@ -176,8 +176,7 @@ TEST_F(RelayServer, PendingBytesGoToTheNextClient) {
     SleepMs(150);
 
     const size_t total = 4 * 1024 * 1024;
-    Bytes stream(total);
-    for (size_t i = 0; i < total; ++i) stream[i] = static_cast<uint8_t>((i * 31 + i / 251) & 0x7F);
+    const Bytes stream = StreamBytes(total);
     std::thread writer([&] { card.link->send(stream); });
     SleepMs(500);  // the relay's buffer for the client fills up
     Close(slow);   // with unread data: the relay's next send fails

@@ -23,6 +23,12 @@ sockaddr_in LoopbackAddress(int port) {
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+Bytes StreamBytes(size_t total) {
+    Bytes stream(total);
+    for (size_t i = 0; i < total; ++i) stream[i] = static_cast<uint8_t>((i * 31 + i / 251) & 0x7F);
+    return stream;
+}
+
 int FreePort() {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a = LoopbackAddress(0);

@@ -35,6 +35,10 @@ bool WaitUntil(F cond, int timeoutMs);
 
 void SleepMs(int ms);
 
+// A long test stream of card bytes. Every byte is below 0x80, so it never holds a
+// frame start (0xA5) and the relay never cuts a heartbeat out of it.
+Bytes StreamBytes(size_t total);
+
 template <class F>
 bool WaitUntil(F cond, int timeoutMs) {
     for (int waited = 0; waited <= timeoutMs; waited += 10) {

@@ -107,8 +107,7 @@ TEST(ChannelPending, BytesOfADroppedClientGoToTheNextOne) {
     SleepMs(300);
 
     const size_t total = 256 * 1024;
-    Bytes stream(total);
-    for (size_t i = 0; i < total; ++i) stream[i] = static_cast<uint8_t>((i * 31 + i / 251) & 0x7F);
+    const Bytes stream = StreamBytes(total);
     std::thread writer([&] { SendAll(card, stream); });
     SleepMs(500);  // the first client's buffers and the channel's are full
     Close(first);  // unread data: the channel's next send to it fails
