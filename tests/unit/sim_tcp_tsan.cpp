@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "FrameRead.h"
 #include "cardsim/Codec.h"
 #include "cardsim/TcpServer.h"
 
@@ -34,24 +35,8 @@ void sendBytes(int fd, const Bytes& b) {
     ASSERT_EQ(send(fd, b.data(), b.size(), MSG_NOSIGNAL), static_cast<ssize_t>(b.size()));
 }
 
-// Reads until the last byte is 0x5A, the peer closes or 5 s pass; the sizes
-// of the single reads go to pieces.
 Bytes readAnswer(int fd, std::vector<size_t>* pieces = nullptr, int waitMs = 5000) {
-    Bytes out;
-    uint8_t buf[4096];
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (out.empty() || out.back() != 0x5A) {
-        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        end - std::chrono::steady_clock::now()).count());
-        if (left <= 0) break;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, left) <= 0) break;
-        ssize_t n = recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        out.insert(out.end(), buf, buf + n);
-        if (pieces) pieces->push_back(static_cast<size_t>(n));
-    }
-    return out;
+    return ReadFrame(fd, waitMs, pieces);
 }
 
 bool peerClosed(int fd) {
