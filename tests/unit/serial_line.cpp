@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,27 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "PtyPair.h"
 #include "link/SerialPortPeer.h"
 #include "platform/SerialPort.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    std::string path;
-    Pty() {
-        char name[128] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) != 0) ADD_FAILURE() << "openpty";
-        path = name;
-    }
-    ~Pty() {
-        close(slave);
-        close(master);
-    }
-};
 
 // Collects everything that reaches the master side.
 class FarEnd {
@@ -81,7 +66,7 @@ private:
 
 // An opened port on which identification found no card.
 struct OpenLine {
-    Pty pty;
+    PtyPair pty;
     FarEnd far{pty.master};
     KW_serialPort port;
     explicit OpenLine(uint8_t baudIndex) {
