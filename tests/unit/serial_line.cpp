@@ -74,6 +74,13 @@ struct OpenLine {
         const std::vector<uint8_t> search = far.Take(28, 1000);
         EXPECT_EQ(search.size(), 28u);
     }
+    // Sends length bytes of 0x11; the time Send took, in ms.
+    double TimedSend(int length) {
+        const std::vector<uint8_t> bytes(static_cast<size_t>(length), 0x11);
+        const auto t0 = Clock::now();
+        EXPECT_EQ(port.Send(bytes.data(), length), 0);
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
 };
 
 }  // namespace
@@ -113,13 +120,10 @@ TEST(SerialLine, PauseAfterEveryWrite) {
     const Case cases[] = {{1, 900, 1000, 2500}, {2, 900, 166, 1200}, {1, 0, 100, 1000}};
     for (const Case& c : cases) {
         OpenLine line(c.index);
-        const std::vector<uint8_t> bytes(static_cast<size_t>(c.length), 0x11);
-        const auto t0 = Clock::now();
-        EXPECT_EQ(line.port.Send(bytes.data(), c.length), 0);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double ms = line.TimedSend(c.length);
         EXPECT_GE(ms, c.atLeastMs) << int(c.index) << " " << c.length;
         EXPECT_LT(ms, c.belowMs) << int(c.index) << " " << c.length;
-        EXPECT_EQ(line.far.Take(bytes.size(), 1000).size(), bytes.size());
+        EXPECT_EQ(line.far.Take(c.length, 1000).size(), static_cast<size_t>(c.length));
     }
 }
 
@@ -143,10 +147,7 @@ TEST(SerialLine, PauseAtARateLeftByAnotherProgram) {
         ASSERT_EQ(tcsetattr(line.pty.slave, TCSANOW, &tio), 0);
         EXPECT_EQ(platform::SerialGetRate(line.pty.slave), c.rate);
 
-        const std::vector<uint8_t> bytes(static_cast<size_t>(c.length), 0x11);
-        const auto t0 = Clock::now();
-        EXPECT_EQ(line.port.Send(bytes.data(), c.length), 0);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double ms = line.TimedSend(c.length);
         EXPECT_GE(ms, c.atLeastMs) << c.rate;
         EXPECT_LT(ms, 450) << c.rate;
     }
