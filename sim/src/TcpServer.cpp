@@ -53,10 +53,7 @@ void TcpServer::stop() {
     started_ = false;
     stop_.raise();
     if (acceptThread_.joinable()) acceptThread_.join();
-    {
-        std::lock_guard<std::mutex> lk(m_);
-        for (auto& c : conns_) c->stop->raise();
-    }
+    dropConnections();
     reap(true);
     if (listenFd_ >= 0) close(listenFd_);
     listenFd_ = -1;
