@@ -48,3 +48,7 @@ constexpr int kMaxTimingEntries = 17;
 // One exec_cmd, refusing (-1, nothing sent) a request the writers cannot build.
 int exchange(KS_command& card, uint8_t group, uint8_t code, const uint8_t* data, size_t n,
              uint8_t* out, int16_t& capacity);
+// The same for a command whose answer holds nothing the caller keeps: it lands
+// in a zeroed local buffer of full room.
+int exchangeDroppingAnswer(KS_command& card, uint8_t group, uint8_t code, const uint8_t* data,
+                           size_t n);
