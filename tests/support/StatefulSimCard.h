@@ -1,7 +1,9 @@
 #pragma once
 // What the loopback and pseudo-terminal test cards share: a simulated card with
 // its file stores and settings, and the views the tests read back from it.
+#include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "cardsim/CardSettings.h"
@@ -39,3 +41,17 @@ public:
 
     mutable cardsim::CardSim sim;
 };
+
+// (offset, file bytes, last flag) of a write chunk.
+using WriteChunk = std::tuple<uint32_t, size_t, int>;
+
+// Every chunk of group 0xA1 and the given code the card received, in order.
+inline std::vector<WriteChunk> chunksOf(const StatefulSimCard& card, uint8_t code) {
+    std::vector<WriteChunk> out;
+    for (auto& r : card.commands(0xA1, code)) {
+        const uint32_t offset =
+            r.data[5] | r.data[6] << 8 | r.data[7] << 16 | static_cast<uint32_t>(r.data[8]) << 24;
+        out.emplace_back(offset, r.data.size() - 9, r.data[4]);
+    }
+    return out;
+}
