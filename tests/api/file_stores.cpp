@@ -214,13 +214,15 @@ Bytes readBlock(uint8_t last, const Bytes& fileBytes) {
     return d;
 }
 
+// An answer that arrives where a block was due, and the result it gives.
+struct NoBlockCase {
+    const char* name;
+    Answer answer;
+    int result;
+};
+
 TEST(FileReads, AnswersThatAreNoBlockStopTheRead) {
-    struct Case {
-        const char* name;
-        Answer answer;
-        int result;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<NoBlockCase> cases = {
         {"acknowledgement in place of a block", Answer::ack(), -5},
         {"refusal keeps the card's code", Answer::refuse(0x0203), 0x0203},
         {"shorter than the block head", Answer::data(HexBytes("01 00 00 00 00")), -1},
@@ -370,12 +372,7 @@ TEST(Directory, BlocksPastTheLastIndexARequestCanNameEndTheListing) {
 }
 
 TEST(Directory, AnswersThatAreNoBlockStopTheListing) {
-    struct Case {
-        const char* name;
-        Answer answer;
-        int result;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<NoBlockCase> cases = {
         {"acknowledgement in place of a block", Answer::ack(), -5},
         {"refusal", Answer::refuse(0x0304), 0x0304},
         {"shorter than the block head", Answer::data(HexBytes("00 00 00 01")), -1},
