@@ -26,7 +26,7 @@ int KS_command::cmd_check_time() {
 }
 
 int KS_command::cmd_timingOnOff(uint8_t count, const uint8_t* table) {
-    if (count > kMaxTimingEntries || (count > 0 && table == nullptr)) {
+    if (!timingArgsOk(count, table)) {
         return -1;
     }
     Payload data;
