@@ -1,6 +1,7 @@
 #include "cardsim/CardSim.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "cardsim/Codec.h"
 #include "cardsim/DefaultAnswers.h"
@@ -9,6 +10,19 @@
 namespace cardsim {
 
 namespace {
+
+// The first scripted entry that matches r, used up once (and dropped when
+// used up entirely).
+template <class Entries>
+std::optional<typename Entries::value_type> takeFirstMatch(Entries& entries, const Request& r) {
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (!it->match.matches(r)) continue;
+        typename Entries::value_type e = *it;
+        if (--it->times <= 0) entries.erase(it);
+        return e;
+    }
+    return std::nullopt;
+}
 
 uint8_t layoutFor(Framing f, const Identity& id) {
     switch (f) {
@@ -74,13 +88,7 @@ void CardSim::setLogger(Logger l) {
 }
 
 Answer CardSim::chooseAnswer(const Request& r) {
-    for (auto it = script_.begin(); it != script_.end(); ++it) {
-        if (!it->match.matches(r)) continue;
-        Answer a = it->answer;
-        if (--it->times <= 0) script_.erase(it);
-        if (a.kind != Answer::Kind::Default) return a;
-        break;
-    }
+    if (auto s = takeFirstMatch(script_, r); s && s->answer.kind != Answer::Kind::Default) return s->answer;
     if (!r.valid()) {
         if (invalidHandler_) {
             Answer a = invalidHandler_(r, state_);
@@ -97,12 +105,7 @@ Answer CardSim::chooseAnswer(const Request& r) {
 }
 
 Fault CardSim::takeFault(const Request& r) {
-    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-        if (!it->match.matches(r)) continue;
-        Fault f = it->fault;
-        if (--it->times <= 0) faults_.erase(it);
-        return f;
-    }
+    if (auto f = takeFirstMatch(faults_, r)) return f->fault;
     return Fault{};
 }
 

@@ -33,6 +33,22 @@ std::string storeDir(const FileStores& fs, const char* store) {
     return fs.persistDir + "/" + store;
 }
 
+std::string filePath(const FileStores& fs, const char* store, const std::string& name) {
+    return storeDir(fs, store) + "/" + name;
+}
+
+// Calls fn with every file name of four characters in the store's folder.
+template <class Fn>
+void forEachSavedName(const FileStores& fs, const char* store, Fn&& fn) {
+    DIR* d = ::opendir(storeDir(fs, store).c_str());
+    if (d == nullptr) return;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() == 4) fn(name);
+    }
+    ::closedir(d);
+}
+
 // Names come off the wire: only plain printable names without a path
 // separator become files, so no request can reach outside the store folder.
 bool persistable(const std::string& name) {
@@ -46,27 +62,22 @@ void saveFile(const FileStores& fs, const char* store, const std::string& name, 
     if (fs.persistDir.empty() || !persistable(name)) return;
     ::mkdir(fs.persistDir.c_str(), 0755);
     ::mkdir(storeDir(fs, store).c_str(), 0755);
-    std::ofstream out(storeDir(fs, store) + "/" + name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(filePath(fs, store, name), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
 }
 
 void removeFile(const FileStores& fs, const char* store, const std::string& name) {
     if (fs.persistDir.empty() || !persistable(name)) return;
-    std::remove((storeDir(fs, store) + "/" + name).c_str());
+    std::remove(filePath(fs, store, name).c_str());
 }
 
 void loadStore(const FileStores& fs, const char* store, FileStore& into) {
-    DIR* d = ::opendir(storeDir(fs, store).c_str());
-    if (d == nullptr) return;
-    while (dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
-        if (name.size() != 4) continue;
-        std::ifstream in(storeDir(fs, store) + "/" + name, std::ios::binary);
+    forEachSavedName(fs, store, [&](const std::string& name) {
+        std::ifstream in(filePath(fs, store, name), std::ios::binary);
         StoredFile f;
         f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         into.files[name] = std::move(f);
-    }
-    ::closedir(d);
+    });
 }
 
 // ---- writes -------------------------------------------------------------
@@ -256,12 +267,7 @@ void installFileStores(CardSim& sim, const std::string& persistDir,
         ++fs.formats;
         if (!fs.persistDir.empty()) {
             // Mirror the emptied store.
-            if (DIR* d = ::opendir(storeDir(fs, "ofs").c_str())) {
-                while (dirent* e = ::readdir(d)) {
-                    if (std::string(e->d_name).size() == 4) removeFile(fs, "ofs", e->d_name);
-                }
-                ::closedir(d);
-            }
+            forEachSavedName(fs, "ofs", [&](const std::string& name) { removeFile(fs, "ofs", name); });
         }
         say(fs, "ofs: formatted");
         return Answer::ack();

@@ -22,28 +22,23 @@ TcpServer::~TcpServer() { stop(); }
 bool TcpServer::start() {
     if (started_) return true;
     stop_.reset();
-    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) {
-        error_ = std::string("socket: ") + std::strerror(errno);
+    auto fail = [this](std::string why) {
+        error_ = std::move(why);
+        if (listenFd_ >= 0) close(listenFd_);
+        listenFd_ = -1;
         return false;
-    }
+    };
+    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0) return fail(std::string("socket: ") + std::strerror(errno));
     int one = 1;
     setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(opt_.port);
-    if (inet_pton(AF_INET, opt_.address.c_str(), &a.sin_addr) != 1) {
-        error_ = "bad address " + opt_.address;
-        close(listenFd_);
-        listenFd_ = -1;
-        return false;
-    }
+    if (inet_pton(AF_INET, opt_.address.c_str(), &a.sin_addr) != 1) return fail("bad address " + opt_.address);
     if (bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
         listen(listenFd_, opt_.backlog) != 0) {
-        error_ = std::string("bind/listen: ") + std::strerror(errno);
-        close(listenFd_);
-        listenFd_ = -1;
-        return false;
+        return fail(std::string("bind/listen: ") + std::strerror(errno));
     }
     socklen_t len = sizeof a;
     getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
@@ -58,10 +53,7 @@ void TcpServer::stop() {
     started_ = false;
     stop_.raise();
     if (acceptThread_.joinable()) acceptThread_.join();
-    {
-        std::lock_guard<std::mutex> lk(m_);
-        for (auto& c : conns_) c->stop->raise();
-    }
+    dropConnections();
     reap(true);
     if (listenFd_ >= 0) close(listenFd_);
     listenFd_ = -1;

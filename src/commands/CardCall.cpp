@@ -7,3 +7,10 @@ int exchange(KS_command& card, uint8_t group, uint8_t code, const uint8_t* data,
     }
     return card.exec_cmd(group, code, data, static_cast<uint16_t>(n), out, capacity);
 }
+
+int exchangeDroppingAnswer(KS_command& card, uint8_t group, uint8_t code, const uint8_t* data,
+                           size_t n) {
+    uint8_t answer[kAnswerRoom] = {};
+    int16_t capacity = kAnswerRoom;
+    return exchange(card, group, code, data, n, answer, capacity);
+}

@@ -45,6 +45,15 @@ constexpr size_t kMaxRequestData = 32734;
 // The timed on/off table travels in a 72-byte request: a count and 17 entries.
 constexpr int kMaxTimingEntries = 17;
 
+// Checked by the export (before connecting) and by KS_command alike.
+inline bool timingArgsOk(int entries, const uint8_t* table) {
+    return entries <= kMaxTimingEntries && (entries == 0 || table != nullptr);
+}
+
 // One exec_cmd, refusing (-1, nothing sent) a request the writers cannot build.
 int exchange(KS_command& card, uint8_t group, uint8_t code, const uint8_t* data, size_t n,
              uint8_t* out, int16_t& capacity);
+// The same for a command whose answer holds nothing the caller keeps: it lands
+// in a zeroed local buffer of full room.
+int exchangeDroppingAnswer(KS_command& card, uint8_t group, uint8_t code, const uint8_t* data,
+                           size_t n);

@@ -14,9 +14,7 @@ uint8_t toBcdByte(uint8_t v) { return static_cast<uint8_t>((v / 10) * 16 + v % 1
 uint8_t fromBcdByte(uint8_t v) { return static_cast<uint8_t>((v & 0x0F) + (v >> 4) * 10); }
 
 int dropAnswer(KS_command& card, uint8_t code, const Payload& data) {
-    uint8_t answer[kAnswerRoom] = {};
-    int16_t capacity = kAnswerRoom;
-    return exchange(card, kControl, code, data.data(), data.size(), answer, capacity);
+    return exchangeDroppingAnswer(card, kControl, code, data.data(), data.size());
 }
 
 }  // namespace
@@ -28,7 +26,7 @@ int KS_command::cmd_check_time() {
 }
 
 int KS_command::cmd_timingOnOff(uint8_t count, const uint8_t* table) {
-    if (count > kMaxTimingEntries || (count > 0 && table == nullptr)) {
+    if (!timingArgsOk(count, table)) {
         return -1;
     }
     Payload data;

@@ -23,8 +23,7 @@ int query(const char* ip, int port, Control which, uint8_t* out, const Payload& 
 }
 
 int timingOnOff(const CardLink& link, int count, const uint8_t* table) {
-    const int entries = count & 0xFF;
-    if (entries > kMaxTimingEntries || (entries > 0 && table == nullptr)) {
+    if (!timingArgsOk(count & 0xFF, table)) {
         return -1;
     }
     return withCard(link, [&](KS_command& card) {

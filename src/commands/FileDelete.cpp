@@ -15,9 +15,7 @@ int deleteFiles(KS_command& card, uint8_t code, int count, const char* names) {
     }
     Payload data;
     data.u16(count).bytes(names, static_cast<size_t>(count) * 4);
-    uint8_t answer[kAnswerRoom] = {};
-    int16_t capacity = kAnswerRoom;
-    return exchange(card, kFiles, code, data.data(), data.size(), answer, capacity);
+    return exchangeDroppingAnswer(card, kFiles, code, data.data(), data.size());
 }
 
 }  // namespace

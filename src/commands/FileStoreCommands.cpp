@@ -16,43 +16,45 @@ uint32_t u32At(const uint8_t* p) {
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
+// Runs a query and hands its answer to take only when it succeeded, so a
+// failure leaves the caller's outputs as they were.
+template <class Take>
+int queryInto(const CardLink& link, Control which, const Payload& data, Take&& take) {
+    uint8_t answer[kAnswerRoom] = {};
+    int rc = runControl(link, which, data, answer);
+    if (rc == 0) {
+        take(answer);
+    }
+    return rc;
+}
+
 int memoryVolume(const CardLink& link, uint32_t* value0, uint32_t* value1) {
     if (value0 == nullptr || value1 == nullptr) {
         return -1;
     }
-    uint8_t answer[8] = {};
-    int rc = runControl(link, Control::OfsGetMemoryVolume, Payload(), answer);
-    if (rc == 0) {
+    return queryInto(link, Control::OfsGetMemoryVolume, Payload(), [&](const uint8_t* answer) {
         *value0 = u32At(answer);
         *value1 = u32At(answer + 4);
-    }
-    return rc;
+    });
 }
 
 int ofsStartRead(const CardLink& link, char* name) {
     if (name == nullptr) {
         return -1;
     }
-    uint8_t answer[12] = {};
-    int rc = runControl(link, Control::OfsStartReedFile, Payload().bytes(name, 4), answer);
-    if (rc == 0) {
-        std::memcpy(name, answer, 4);
-    }
-    return rc;
+    return queryInto(link, Control::OfsStartReedFile, Payload().bytes(name, 4),
+                     [&](const uint8_t* answer) { std::memcpy(name, answer, 4); });
 }
 
 int confStartRead(const CardLink& link, char* name, uint32_t* value1, uint32_t* value2) {
     if (name == nullptr || value1 == nullptr || value2 == nullptr) {
         return -1;
     }
-    uint8_t answer[12] = {};
-    int rc = runControl(link, Control::ConfStartReedFile, Payload().bytes(name, 4), answer);
-    if (rc == 0) {
+    return queryInto(link, Control::ConfStartReedFile, Payload().bytes(name, 4), [&](const uint8_t* answer) {
         std::memcpy(name, answer, 4);
         *value1 = u32At(answer + 4);
         *value2 = u32At(answer + 8);
-    }
-    return rc;
+    });
 }
 
 int transStatus(const CardLink& link, uint8_t* state, uint32_t* value1, uint32_t* value2,
@@ -60,15 +62,12 @@ int transStatus(const CardLink& link, uint8_t* state, uint32_t* value1, uint32_t
     if (state == nullptr || value1 == nullptr || value2 == nullptr || value3 == nullptr) {
         return -1;
     }
-    uint8_t answer[13] = {};
-    int rc = runControl(link, Control::OfsGetTransStatus, Payload(), answer);
-    if (rc == 0) {
+    return queryInto(link, Control::OfsGetTransStatus, Payload(), [&](const uint8_t* answer) {
         *state = answer[0];
         *value1 = u32At(answer + 1);
         *value2 = u32At(answer + 5);
         *value3 = u32At(answer + 9);
-    }
-    return rc;
+    });
 }
 
 enum class Store { Ofs, Conf };

@@ -28,12 +28,10 @@ int writeFile(KS_command& card, const WriteCodes& codes, const char* name, uint8
         return -1;
     }
     const uint32_t total = static_cast<uint32_t>(length);
-    uint8_t answer[kAnswerRoom];
-    int16_t capacity = kAnswerRoom;
 
     Payload head;
     head.bytes(name, 4).u8(fileType).u32(total).u8(flag).bytes(data + total - 4, 4);
-    int rc = exchange(card, kFiles, codes.head, head.data(), head.size(), answer, capacity);
+    int rc = exchangeDroppingAnswer(card, kFiles, codes.head, head.data(), head.size());
     if (codes.ofs) {
         std::printf("g_packetLen ======= %d \n", static_cast<int>(blockSize(codes)));
     }
@@ -52,8 +50,7 @@ int writeFile(KS_command& card, const WriteCodes& codes, const char* name, uint8
         const uint32_t n = last ? left : static_cast<uint32_t>(block);
         Payload chunk;
         chunk.bytes(name, 4).u8(last ? 1 : 0).u32(offset).bytes(data + offset, n);
-        capacity = kAnswerRoom;
-        rc = exchange(card, kFiles, codes.chunk, chunk.data(), chunk.size(), answer, capacity);
+        rc = exchangeDroppingAnswer(card, kFiles, codes.chunk, chunk.data(), chunk.size());
         if (rc != 0) {
             if (codes.ofs) {
                 std::printf("dataLen-oldLen ======= %d \n", static_cast<int>(n));

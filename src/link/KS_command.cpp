@@ -12,6 +12,23 @@ constexpr size_t kMaxFrame = 32767;
 
 int Narrow(int result) { return static_cast<int16_t>(result); }
 
+// The 0xA7 answer both bulk senders wait for.
+int ReceiveBulkAnswer(KS_command& link, uint8_t* out, int16_t& capacity) {
+    std::vector<uint8_t> answer(kBulkAnswerRoom, 0);
+    int received = kBulkAnswerRoom;
+    int rc = Narrow(link.Recv(answer.data(), received, 4));
+    if (rc != 0) {
+        std::printf("Recv failed. nTotalLen ======= %d \n", rc);
+        return rc;
+    }
+    rc = Narrow(link.Unpack(answer.data(), static_cast<size_t>(received), 0xA7, 0, out, capacity));
+    if (rc != 0) {
+        std::printf("Unpack failed. nTotalLen ======= %d \n", rc);
+        return rc;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int KS_command::exec_cmd(uint8_t group, uint8_t code, const uint8_t* data, uint16_t len,
@@ -33,7 +50,6 @@ int KS_command::exec_cmd(uint8_t group, uint8_t code, const uint8_t* data, uint1
 
 int KS_command::send_recv_cmd(const uint8_t* cmd, uint16_t len, uint8_t* out, int16_t& capacity) {
     if (cmd == nullptr && len > 0) return -1;
-    std::vector<uint8_t> answer(kBulkAnswerRoom, 0);
     // Room for the whole escaped frame: every body byte may double.
     std::vector<uint8_t> request(2 * (static_cast<size_t>(len) + 18) + 9, 0);
     size_t frameLen = 0;
@@ -44,23 +60,11 @@ int KS_command::send_recv_cmd(const uint8_t* cmd, uint16_t len, uint8_t* out, in
                     static_cast<int>(frameLen), rc);
         return rc;
     }
-    int received = kBulkAnswerRoom;
-    rc = Narrow(Recv(answer.data(), received, 4));
-    if (rc != 0) {
-        std::printf("Recv failed. nTotalLen ======= %d \n", rc);
-        return rc;
-    }
-    rc = Narrow(Unpack(answer.data(), static_cast<size_t>(received), 0xA7, 0, out, capacity));
-    if (rc != 0) {
-        std::printf("Unpack failed. nTotalLen ======= %d \n", rc);
-        return rc;
-    }
-    return 0;
+    return ReceiveBulkAnswer(*this, out, capacity);
 }
 
 int KS_command::send_recv_cmd_1K(const uint8_t* cmd, uint32_t len, uint8_t* out, int16_t& capacity) {
     if (cmd == nullptr && len > 0) return -1;
-    std::vector<uint8_t> answer(kBulkAnswerRoom, 0);
     const ByteBlock block = PackF0Heap(cmd, len);
     const uint32_t total = block.m_nDataLen;
     if (total == 0 || block.m_data.size() < total) return -1;
@@ -79,16 +83,5 @@ int KS_command::send_recv_cmd_1K(const uint8_t* cmd, uint32_t len, uint8_t* out,
                     static_cast<int>(remainder));
         return -1;
     }
-    int received = kBulkAnswerRoom;
-    int rc = Narrow(Recv(answer.data(), received, 4));
-    if (rc != 0) {
-        std::printf("Recv failed. nTotalLen ======= %d \n", rc);
-        return rc;
-    }
-    rc = Narrow(Unpack(answer.data(), static_cast<size_t>(received), 0xA7, 0, out, capacity));
-    if (rc != 0) {
-        std::printf("Unpack failed. nTotalLen ======= %d \n", rc);
-        return rc;
-    }
-    return 0;
+    return ReceiveBulkAnswer(*this, out, capacity);
 }

@@ -67,16 +67,26 @@ void LedKWPacket::Pack(uint8_t group, uint8_t code, const uint8_t* data, uint16_
     }
 }
 
-void LedKWPacket::PackG5(uint8_t group, uint8_t code, const uint8_t* data, uint16_t n,
-                         uint8_t* out, size_t outCap, size_t& outLen) {
-    outLen = 0;
-    const size_t bodyLen = kG5Header + kCommandHead + n;
+namespace {
+// What sets the two generations' request headers apart.
+struct RequestGeneration {
+    size_t header;
+    uint8_t version;
+    uint8_t fixed[8];  // bytes 12..19
+};
+constexpr RequestGeneration kG5 = {kG5Header, 5, {0x00, 0x84, 0x96, 0x00, 0x00, 0x00, 0x00, 0x00}};
+constexpr RequestGeneration kG6 = {kG6Header, 7, {0xFF, 0x00, 0x96, 0x00, 0x00, 0x00, 0x00, 0x00}};
+
+// Unescaped request body; empty when it would pass the signed length or data is missing.
+std::vector<uint8_t> RequestBody(const RequestGeneration& gen, const LedKWPacket& pk, uint8_t byte9,
+                                 uint8_t group, uint8_t code, const uint8_t* data, uint16_t n) {
+    const size_t bodyLen = gen.header + kCommandHead + n;
     if (bodyLen > kMaxRequestBody || (n > 0 && data == nullptr)) {
-        return;
+        return {};
     }
     std::vector<uint8_t> body(bodyLen, 0);
     uint8_t* b = body.data();
-    uint8_t* cmd = b + kG5Header;
+    uint8_t* cmd = b + gen.header;
     cmd[0] = 1;
     cmd[1] = group;
     cmd[2] = code;
@@ -86,52 +96,38 @@ void LedKWPacket::PackG5(uint8_t group, uint8_t code, const uint8_t* data, uint1
     }
     Put16(b + 0, ScreenNum());
     Put16(b + 2, 0x8000);
-    b[4] = 5;
-    b[5] = m_cAnswerByte5;
-    Put16(b + 6, m_DeviceType);
-    b[8] = m_cHeaderByte8;
-    b[9] = 0;
-    Put16(b + 10, m_nSerial);
-    static const uint8_t kFixed[8] = {0x00, 0x84, 0x96, 0x00, 0x00, 0x00, 0x00, 0x00};
-    std::memcpy(b + 12, kFixed, sizeof kFixed);
+    b[4] = gen.version;
+    b[5] = pk.m_cAnswerByte5;
+    Put16(b + 6, pk.m_DeviceType);
+    b[8] = pk.m_cHeaderByte8;
+    b[9] = byte9;
+    Put16(b + 10, pk.m_nSerial);
+    std::memcpy(b + 12, gen.fixed, sizeof gen.fixed);
     Put16(b + 22, static_cast<uint16_t>(kCommandHead + n));
     Put16(b + 24, Crc16(cmd, kCommandHead + n));
-    b[26] = XorCheck(b, 26);
-    EmitTakingSerial(b, bodyLen, out, std::min(outCap, kWorkBuffer), outLen);
+    // The XOR check closes the header; generation 6 keeps byte 26 zero before it.
+    b[gen.header - 1] = XorCheck(b, gen.header - 1);
+    return body;
+}
+}  // namespace
+
+void LedKWPacket::PackG5(uint8_t group, uint8_t code, const uint8_t* data, uint16_t n,
+                         uint8_t* out, size_t outCap, size_t& outLen) {
+    outLen = 0;
+    const std::vector<uint8_t> body = RequestBody(kG5, *this, 0, group, code, data, n);
+    if (!body.empty()) {
+        EmitTakingSerial(body.data(), body.size(), out, std::min(outCap, kWorkBuffer), outLen);
+    }
 }
 
 void LedKWPacket::PackG6(uint8_t group, uint8_t code, const uint8_t* data, uint16_t n,
                          uint8_t* out, size_t outCap, size_t& outLen) {
     outLen = 0;
-    const size_t bodyLen = kG6Header + kCommandHead + n;
-    if (bodyLen > kMaxRequestBody || (n > 0 && data == nullptr)) {
-        return;
+    const uint8_t byte9 = static_cast<uint8_t>((m_cOptionBits | 2u) & m_cAnswerByte9);
+    const std::vector<uint8_t> body = RequestBody(kG6, *this, byte9, group, code, data, n);
+    if (!body.empty()) {
+        EmitTakingSerial(body.data(), body.size(), out, std::min(outCap, kWorkBuffer), outLen);
     }
-    std::vector<uint8_t> body(bodyLen, 0);
-    uint8_t* b = body.data();
-    uint8_t* cmd = b + kG6Header;
-    cmd[0] = 1;
-    cmd[1] = group;
-    cmd[2] = code;
-    Put16(cmd + 3, n);
-    if (n > 0) {
-        std::memcpy(cmd + kCommandHead, data, n);
-    }
-    Put16(b + 0, ScreenNum());
-    Put16(b + 2, 0x8000);
-    b[4] = 7;
-    b[5] = m_cAnswerByte5;
-    Put16(b + 6, m_DeviceType);
-    b[8] = m_cHeaderByte8;
-    b[9] = static_cast<uint8_t>((m_cOptionBits | 2u) & m_cAnswerByte9);
-    Put16(b + 10, m_nSerial);
-    static const uint8_t kFixed[8] = {0xFF, 0x00, 0x96, 0x00, 0x00, 0x00, 0x00, 0x00};
-    std::memcpy(b + 12, kFixed, sizeof kFixed);
-    Put16(b + 22, static_cast<uint16_t>(kCommandHead + n));
-    Put16(b + 24, Crc16(cmd, kCommandHead + n));
-    b[26] = 0;
-    b[27] = XorCheck(b, 27);
-    EmitTakingSerial(b, bodyLen, out, std::min(outCap, kWorkBuffer), outLen);
 }
 
 void LedKWPacket::PackSearch(uint8_t* out, size_t outCap, size_t& outLen) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
+#include "link/SearchExchange.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 
@@ -62,13 +62,7 @@ int SerialPortPeer::init(const char* name, uint8_t baudIndex) {
     m_baud = baud;
     platform::SerialFlushBoth(m_fd);
 
-    std::vector<uint8_t> buf(kWorkBuffer, 0);
-    size_t frameLen = 0;
-    PackSearch(buf.data(), buf.size(), frameLen);
-    if (Send(buf.data(), static_cast<int>(frameLen)) != 0) return -1;
-    int received = static_cast<int>(buf.size());
-    if (Recv(buf.data(), received, 4) != 0) return -1;
-    return TakeSearchAnswer(buf.data(), static_cast<size_t>(received));
+    return ExchangeSearch(*this);
 }
 
 int SerialPortPeer::Send(const uint8_t* bytes, int len) {

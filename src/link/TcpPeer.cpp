@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 
 #include "link/SdkGlobals.h"
+#include "link/SearchExchange.h"
 #include "platform/Clock.h"
 #include "platform/Poll.h"
 #include "platform/TcpClientSocket.h"
@@ -38,19 +38,9 @@ void TcpPeer::Close() {
 
 int TcpPeer::init(const char* ip, uint16_t port) {
     g_lastTcpPort = port;
-    int rc = ConnectSocket(ip, port);
+    const int rc = ConnectSocket(ip, port);
     if (rc != 0) return rc;
-
-    std::vector<uint8_t> buf(kWorkBuffer, 0);
-    size_t frameLen = 0;
-    PackSearch(buf.data(), buf.size(), frameLen);
-    rc = Send(buf.data(), static_cast<int>(frameLen));
-    if (rc != 0) return rc;
-
-    int received = static_cast<int>(buf.size());
-    rc = Recv(buf.data(), received, 4);
-    if (rc != 0) return rc;
-    return TakeSearchAnswer(buf.data(), static_cast<size_t>(received));
+    return ExchangeSearch(*this);
 }
 
 int TcpPeer::ConnectSocket(const char* ip, uint16_t port) {

@@ -308,14 +308,18 @@ TEST(BatteryTime, ConvertsTheBcdAnswerToPlainNumbers) {
 
 // ---- raw exchanges -----------------------------------------------------------
 
+// The frame's bytes as they are, with their own length.
+int sendFrame(LoopbackCard& card, const Bytes& frame, uint8_t* answer, int* len) {
+    return zmDual_Net_SendRecvData(kLoopback, card.port(), frame.data(), static_cast<int>(frame.size()), 0, answer,
+                                   len);
+}
+
 TEST(RawSendRecv, BytesGoOutUnframedAndTheAnswerComesBack) {
     LoopbackCard card;
     const Bytes frame = cardsim::encodeSearchRequest(2);
     uint8_t answer[1024];
     int len = -7;
-    ASSERT_EQ(zmDual_Net_SendRecvData(kLoopback, card.port(), frame.data(), static_cast<int>(frame.size()), 0,
-                                      answer, &len),
-              0);
+    ASSERT_EQ(sendFrame(card, frame, answer, &len), 0);
     auto all = card.sim.requests();
     ASSERT_EQ(all.size(), 2u);  // the identification, then our bytes
     EXPECT_EQ(all[1].wire, frame);
@@ -336,16 +340,12 @@ TEST(RawSendRecv, FailuresLeaveTheLengthAtZero) {
     card.sim.injectFault(Match::command(0xA2, 0x00), cardsim::Fault{}, 1);
     card.sim.injectFault(Match::command(0xA2, 0x00), cardsim::Fault::wrongEnd(), 1);
     len = -7;
-    EXPECT_EQ(zmDual_Net_SendRecvData(kLoopback, card.port(), frame.data(), static_cast<int>(frame.size()), 0,
-                                      answer, &len),
-              -1);
+    EXPECT_EQ(sendFrame(card, frame, answer, &len), -1);
     EXPECT_EQ(len, 0);
 
     card.server.stop();
     len = -7;
-    EXPECT_EQ(zmDual_Net_SendRecvData(kLoopback, card.port(), frame.data(), static_cast<int>(frame.size()), 0,
-                                      answer, &len),
-              -1);
+    EXPECT_EQ(sendFrame(card, frame, answer, &len), -1);
     EXPECT_EQ(len, 0);
 }
 
@@ -356,9 +356,7 @@ TEST(RawSendRecv, OneReceiveTakesAtMost1024Bytes) {
     card.scriptPingAnswer(Answer::data(Bytes(1100, 0x11)));
     std::vector<uint8_t> answer(1200, 0xEE);
     int len = -7;
-    EXPECT_EQ(zmDual_Net_SendRecvData(kLoopback, card.port(), frame.data(), static_cast<int>(frame.size()), 0,
-                                      answer.data(), &len),
-              -1);
+    EXPECT_EQ(sendFrame(card, frame, answer.data(), &len), -1);
     EXPECT_EQ(len, 0);
     for (size_t i = 1024; i < answer.size(); ++i) ASSERT_EQ(answer[i], 0xEE) << "byte " << i;
 }
@@ -373,43 +371,39 @@ std::vector<uint8_t> rawCommand(uint8_t group, uint8_t code, const Bytes& data) 
     return rec;
 }
 
+// The record rec (a RawCommand and its data) as one command exchange.
+int sendCommand(LoopbackCard& card, std::vector<uint8_t>& rec, uint8_t* answer, int* len) {
+    return zmDual_NetData_SendRecv(kLoopback, card.port(), reinterpret_cast<RawCommand*>(rec.data()), 0, 0, answer,
+                                   len);
+}
+
 TEST(RawCommandExchange, ReportsTheDataBytesCopied) {
     LoopbackCard card;
     uint8_t answer[1100];
     int len = -7;
     auto rec = rawCommand(0xA2, 0x0D, HexBytes("01 02"));
-    EXPECT_EQ(zmDual_NetData_SendRecv(kLoopback, card.port(), reinterpret_cast<RawCommand*>(rec.data()), 0, 0,
-                                      answer, &len),
-              0);
+    EXPECT_EQ(sendCommand(card, rec, answer, &len), 0);
     EXPECT_EQ(len, 0) << "an acknowledgement copies nothing";
     EXPECT_EQ(ToHex(card.commands(0xA2, 0x0D).at(0).data), "01 02");
 
     rec = rawCommand(0xA2, 0x0A, {});
-    ASSERT_EQ(zmDual_NetData_SendRecv(kLoopback, card.port(), reinterpret_cast<RawCommand*>(rec.data()), 0, 0,
-                                      answer, &len),
-              0);
+    ASSERT_EQ(sendCommand(card, rec, answer, &len), 0);
     EXPECT_EQ(len, 8);
 
     card.sim.injectFault(Match::command(0xA2, 0x0A), cardsim::Fault::scrambled(0x42), 1);
     len = -7;
-    ASSERT_EQ(zmDual_NetData_SendRecv(kLoopback, card.port(), reinterpret_cast<RawCommand*>(rec.data()), 0, 0,
-                                      answer, &len),
-              0);
+    ASSERT_EQ(sendCommand(card, rec, answer, &len), 0);
     EXPECT_EQ(len, 8) << "a scrambled data answer still counts its bytes";
 
     // A refusal with error code 1 returns 1 like a cut answer, but copies nothing.
     card.sim.scriptAnswer(Match::command(0xA2, 0x0A), Answer::refuse(1), 1);
     len = -7;
-    EXPECT_EQ(zmDual_NetData_SendRecv(kLoopback, card.port(), reinterpret_cast<RawCommand*>(rec.data()), 0, 0,
-                                      answer, &len),
-              1);
+    EXPECT_EQ(sendCommand(card, rec, answer, &len), 1);
     EXPECT_EQ(len, 0);
 
     card.sim.setAnswer(0xA2, 0x40, Answer::data(pattern(1100, 3)));
     rec = rawCommand(0xA2, 0x40, {});
-    EXPECT_EQ(zmDual_NetData_SendRecv(kLoopback, card.port(), reinterpret_cast<RawCommand*>(rec.data()), 0, 0,
-                                      answer, &len),
-              1);
+    EXPECT_EQ(sendCommand(card, rec, answer, &len), 1);
     EXPECT_EQ(len, 1024);
     EXPECT_TRUE(std::equal(answer, answer + 1024, pattern(1100, 3).begin()));
 }
@@ -419,9 +413,7 @@ TEST(RawCommandExchange, ACommandTooLongForAFrameIsRefusedUnsent) {
     auto rec = rawCommand(0xA2, 0x40, Bytes(40000, 0x11));
     uint8_t answer[1024];
     int len = -7;
-    EXPECT_EQ(zmDual_NetData_SendRecv(kLoopback, card.port(), reinterpret_cast<RawCommand*>(rec.data()), 0, 0,
-                                      answer, &len),
-              -1);
+    EXPECT_EQ(sendCommand(card, rec, answer, &len), -1);
     EXPECT_EQ(len, 0);
     EXPECT_TRUE(card.commands().empty());
 }

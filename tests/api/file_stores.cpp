@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "HexBytes.h"
@@ -29,19 +28,6 @@ Bytes fileBytes(size_t n, uint8_t seed = 1) {
     return b;
 }
 
-uint32_t u32(const Bytes& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-
-// (offset, file bytes, last flag) of every chunk the card received.
-using Chunk = std::tuple<uint32_t, size_t, int>;
-
-std::vector<Chunk> chunksOf(const LoopbackCard& card, uint8_t code) {
-    std::vector<Chunk> out;
-    for (auto& r : card.commands(0xA1, code)) out.emplace_back(u32(r.data, 5), r.data.size() - 9, r.data[4]);
-    return out;
-}
-
 class PacketLen : public ::testing::Test {
 protected:
     void TearDown() override { zmDual_set_packetLen(900); }
@@ -51,7 +37,7 @@ struct WriteCase {
     bool ofs;
     int packetLen;  // ofs only
     size_t length;
-    std::vector<Chunk> chunks;
+    std::vector<WriteChunk> chunks;
 };
 
 using FileWrites = PacketLen;
@@ -138,7 +124,7 @@ TEST_F(FileWrites, LargestChunksThatFitAFrameGoThroughLargerOnesAreRefusedAtTheC
     file[63999] = 0x22;
     ASSERT_EQ(zmDual_set_packetLen(32000), 0);
     ASSERT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, card.port(), "BIG1", 1, 64000, 1, file.data()), 0);
-    EXPECT_EQ(chunksOf(card, 0x03), (std::vector<Chunk>{{0, 32000, 0}, {32000, 32000, 1}}));
+    EXPECT_EQ(chunksOf(card, 0x03), (std::vector<WriteChunk>{{0, 32000, 0}, {32000, 32000, 1}}));
 
     // Every byte escaped doubles the frame: the chunk no longer fits and is not sent.
     card.sim.clearRequests();
@@ -228,13 +214,15 @@ Bytes readBlock(uint8_t last, const Bytes& fileBytes) {
     return d;
 }
 
+// An answer that arrives where a block was due, and the result it gives.
+struct NoBlockCase {
+    const char* name;
+    Answer answer;
+    int result;
+};
+
 TEST(FileReads, AnswersThatAreNoBlockStopTheRead) {
-    struct Case {
-        const char* name;
-        Answer answer;
-        int result;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<NoBlockCase> cases = {
         {"acknowledgement in place of a block", Answer::ack(), -5},
         {"refusal keeps the card's code", Answer::refuse(0x0203), 0x0203},
         {"shorter than the block head", Answer::data(HexBytes("01 00 00 00 00")), -1},
@@ -384,12 +372,7 @@ TEST(Directory, BlocksPastTheLastIndexARequestCanNameEndTheListing) {
 }
 
 TEST(Directory, AnswersThatAreNoBlockStopTheListing) {
-    struct Case {
-        const char* name;
-        Answer answer;
-        int result;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<NoBlockCase> cases = {
         {"acknowledgement in place of a block", Answer::ack(), -5},
         {"refusal", Answer::refuse(0x0304), 0x0304},
         {"shorter than the block head", Answer::data(HexBytes("00 00 00 01")), -1},

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "HexBytes.h"
@@ -94,17 +93,6 @@ TEST(SerialCommands, ClockAndLineSpeed) {
     EXPECT_EQ(zmDual_cmd_check_time_uart("/dev/zmdual-no-such-port", kFastBaud), -1);
 }
 
-using Chunk = std::tuple<uint32_t, size_t, int>;
-
-std::vector<Chunk> chunksOf(const PtyCard& card, uint8_t code) {
-    std::vector<Chunk> out;
-    for (auto& r : card.commands(0xA1, code)) {
-        const uint32_t off = r.data[5] | r.data[6] << 8 | r.data[7] << 16 | static_cast<uint32_t>(r.data[8]) << 24;
-        out.emplace_back(off, r.data.size() - 9, r.data[4]);
-    }
-    return out;
-}
-
 Bytes fileBytes(size_t n) {
     Bytes b(n);
     for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 7 + 3);
@@ -116,12 +104,12 @@ TEST(SerialFileStores, WritesAreChunkedForBothStores) {
     ASSERT_EQ(zmDual_set_packetLen(100), 0);
     const Bytes file = fileBytes(250);
     ASSERT_EQ(zmDual_cmd_uart_ofsWriteFile(card.path(), kFastBaud, "S001", 2, 250, 1, file.data()), 0);
-    EXPECT_EQ(chunksOf(card, 0x03), (std::vector<Chunk>{{0, 100, 0}, {100, 100, 0}, {200, 50, 1}}));
+    EXPECT_EQ(chunksOf(card, 0x03), (std::vector<WriteChunk>{{0, 100, 0}, {100, 100, 0}, {200, 50, 1}}));
     zmDual_set_packetLen(900);
 
     const Bytes big = fileBytes(1001);
     ASSERT_EQ(zmDual_cmd_uart_confWriteFile(card.path(), kFastBaud, "S002", 2, 1001, 1, big.data()), 0);
-    EXPECT_EQ(chunksOf(card, 0x0C), (std::vector<Chunk>{{0, 1000, 0}, {1000, 1, 1}}));
+    EXPECT_EQ(chunksOf(card, 0x0C), (std::vector<WriteChunk>{{0, 1000, 0}, {1000, 1, 1}}));
     card.stores([&](FileStores& fs) {
         EXPECT_EQ(fs.ofs.files["S001"].bytes, file);
         EXPECT_EQ(fs.conf.files["S002"].bytes, big);

@@ -30,6 +30,13 @@ struct Scratch {
         cairo_text_extents(cr, text, &e);
         return e.width;
     }
+    cairo_antialias_t antialias() const {
+        cairo_font_options_t* o = cairo_font_options_create();
+        cairo_get_font_options(cr, o);
+        const cairo_antialias_t mode = cairo_font_options_get_antialias(o);
+        cairo_font_options_destroy(o);
+        return mode;
+    }
 };
 
 TEST(KWarea, Defaults) {
@@ -126,10 +133,7 @@ TEST(SetCairoFont, FamilyWinsOverFileAndAntialiasingIsOff) {
     EXPECT_EQ(cairo_font_face_get_type(cairo_get_font_face(s.cr)), CAIRO_FONT_TYPE_TOY);
     EXPECT_EQ(cairo_toy_font_face_get_weight(cairo_get_font_face(s.cr)), CAIRO_FONT_WEIGHT_BOLD);
     EXPECT_EQ(cairo_toy_font_face_get_slant(cairo_get_font_face(s.cr)), CAIRO_FONT_SLANT_ITALIC);
-    cairo_font_options_t* o = cairo_font_options_create();
-    cairo_get_font_options(s.cr, o);
-    EXPECT_EQ(cairo_font_options_get_antialias(o), CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_destroy(o);
+    EXPECT_EQ(s.antialias(), CAIRO_ANTIALIAS_NONE);
 }
 
 TEST(SetCairoFont, FileFontOpensOnceAndIsSynthesised) {
@@ -144,10 +148,7 @@ TEST(SetCairoFont, FileFontOpensOnceAndIsSynthesised) {
     ASSERT_EQ(cairo_font_face_get_type(face), CAIRO_FONT_TYPE_FT);
     EXPECT_EQ(cairo_ft_font_face_get_synthesize(face),
               static_cast<unsigned>(CAIRO_FT_SYNTHESIZE_BOLD | CAIRO_FT_SYNTHESIZE_OBLIQUE));
-    cairo_font_options_t* o = cairo_font_options_create();
-    cairo_get_font_options(s.cr, o);
-    EXPECT_EQ(cairo_font_options_get_antialias(o), CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_destroy(o);
+    EXPECT_EQ(s.antialias(), CAIRO_ANTIALIAS_NONE);
 }
 
 TEST(SetCairoFont, BoldAfterPlainOnOneFileDrawsBold) {

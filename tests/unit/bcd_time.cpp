@@ -21,27 +21,27 @@ TEST(Bcd, DigitsGoIntoNibbles) {
 }
 
 TEST(Bcd, TimeStampOfTuesdayFirstJune2021) {
-    std::tm t{};
-    t.tm_year = 2021 - 1900;
-    t.tm_mon = 5;
-    t.tm_mday = 1;
-    t.tm_hour = 14;
-    t.tm_min = 10;
-    t.tm_sec = 5;
-    t.tm_wday = 2;
-    std::array<uint8_t, 8> out{};
-    bcd_time_of(t, out.data());
-    EXPECT_EQ(out, (std::array<uint8_t, 8>{0x21, 0x20, 0x06, 0x01, 0x14, 0x10, 0x05, 0x02}));
-
-    t.tm_year = 1999 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 31;
-    t.tm_hour = 23;
-    t.tm_min = 59;
-    t.tm_sec = 58;
-    t.tm_wday = 5;
-    bcd_time_of(t, out.data());
-    EXPECT_EQ(out, (std::array<uint8_t, 8>{0x99, 0x19, 0x12, 0x31, 0x23, 0x59, 0x58, 0x05}));
+    struct Case {
+        int year, month, day, hour, minute, second, weekday;
+        std::array<uint8_t, 8> bcd;
+    };
+    const Case cases[] = {
+        {2021, 6, 1, 14, 10, 5, 2, {0x21, 0x20, 0x06, 0x01, 0x14, 0x10, 0x05, 0x02}},
+        {1999, 12, 31, 23, 59, 58, 5, {0x99, 0x19, 0x12, 0x31, 0x23, 0x59, 0x58, 0x05}},
+    };
+    for (const Case& c : cases) {
+        std::tm t{};
+        t.tm_year = c.year - 1900;
+        t.tm_mon = c.month - 1;
+        t.tm_mday = c.day;
+        t.tm_hour = c.hour;
+        t.tm_min = c.minute;
+        t.tm_sec = c.second;
+        t.tm_wday = c.weekday;
+        std::array<uint8_t, 8> out{};
+        bcd_time_of(t, out.data());
+        EXPECT_EQ(out, c.bcd) << c.year;
+    }
 }
 
 TEST(Bcd, LocalTimeStampIsValidBcd) {

@@ -12,8 +12,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// A line to an identified card of the given type.
 class ScriptedLine : public KS_command {
 public:
+    explicit ScriptedLine(uint16_t type) {
+        m_DeviceType = type;
+        m_cAnswerByte5 = 0;
+        m_nSerial = 4;  // the search frame took serial 2
+    }
     int Send(const uint8_t* bytes, int len) override {
         if (static_cast<int>(sent.size()) == failingSend) return -1;
         sent.emplace_back(bytes, bytes + len);
@@ -61,17 +67,10 @@ const Bytes kA7Data = G5Answer(
 const Bytes kA2Data4 = G5Answer({0x0D, 0x00, 0x61, 0x62, 0xDC, 0x01, 0xA2, 0x93, 0x00, 0x00, 0x00, 0x00, 0x04,
                                  0x00, 0x51, 0x00, 0x5B, 0x02, 0xA6, 0x02, 0x5A});
 
-void Identify(ScriptedLine& line, uint16_t type) {
-    line.m_DeviceType = type;
-    line.m_cAnswerByte5 = 0;
-    line.m_nSerial = 4;  // the search frame took serial 2
-}
-
 }  // namespace
 
 TEST(ExecCmd, Generation5RequestAndAnswer) {
-    ScriptedLine line;
-    Identify(line, 0x0051);
+    ScriptedLine line(0x0051);
     line.answer = kA2Data4;
     const uint8_t data[] = {0x34, 0x00, 0x00, 0x00, 0x00, 0x00};
     uint8_t out[8] = {};
@@ -89,8 +88,7 @@ TEST(ExecCmd, Generation5RequestAndAnswer) {
 }
 
 TEST(ExecCmd, Generation6Request) {
-    ScriptedLine line;
-    Identify(line, 0x0062);
+    ScriptedLine line(0x0062);
     line.recvResult = -1;
     const uint8_t data[] = {0x34, 0x00, 0x00, 0x00, 0x00, 0x00};
     int16_t capacity = 0;
@@ -104,8 +102,7 @@ TEST(ExecCmd, Generation6Request) {
 
 TEST(ExecCmd, NothingIsSentWithoutAFrame) {
     for (uint16_t type : {uint16_t{0xFFFE}, uint16_t{0x0056}, uint16_t{0x005F}}) {
-        ScriptedLine line;
-        Identify(line, type);
+        ScriptedLine line(type);
         int16_t capacity = 0;
         EXPECT_EQ(line.exec_cmd(0xA2, 0x01, nullptr, 0, nullptr, capacity), -1) << type;
         EXPECT_TRUE(line.sent.empty());
@@ -114,8 +111,7 @@ TEST(ExecCmd, NothingIsSentWithoutAFrame) {
 }
 
 TEST(ExecCmd, FailingStepsEndTheExchange) {
-    ScriptedLine line;
-    Identify(line, 0x0051);
+    ScriptedLine line(0x0051);
     line.failingSend = 0;
     int16_t capacity = 0;
     EXPECT_EQ(line.exec_cmd(0xA2, 0x01, nullptr, 0, nullptr, capacity), -1);
@@ -143,8 +139,7 @@ TEST(BulkSenders, ResultsAndLines) {
     const uint8_t cmd[] = {0x01, 0xA7, 0x05, 0x00, 0x00};
     for (bool pieces : {false, true}) {
         for (const Case& c : cases) {
-            ScriptedLine line;
-            Identify(line, 0x0051);
+            ScriptedLine line(0x0051);
             line.answer = c.answer;
             line.recvResult = c.recvResult;
             uint8_t out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
@@ -164,8 +159,7 @@ TEST(BulkSenders, ResultsAndLines) {
 TEST(BulkSenders, WholeFrameInOneSend) {
     // 32,768 command bytes that all need escaping.
     const Bytes cmd(32768, 0x5A);
-    ScriptedLine line;
-    Identify(line, 0x0051);
+    ScriptedLine line(0x0051);
     line.answer = kAckOk;
     int16_t capacity = 0;
     EXPECT_EQ(line.send_recv_cmd(cmd.data(), static_cast<uint16_t>(cmd.size()), nullptr, capacity), 0);
@@ -195,8 +189,7 @@ TEST(BulkSenders, PiecesOfAThousand) {
     };
     for (const Case& c : cases) {
         const Bytes cmd(c.n, 0x00);
-        ScriptedLine line;
-        Identify(line, 0x0051);
+        ScriptedLine line(0x0051);
         line.answer = kAckOk;
         int16_t capacity = 0;
         EXPECT_EQ(line.send_recv_cmd_1K(cmd.data(), c.n, nullptr, capacity), 0);
@@ -223,8 +216,7 @@ TEST(BulkSenders, FailedPieceStopsTheSend) {
         {2, "Send failed, at nRemainder !!!!!!!!!!!!!!!!!!!!!!!!!!!!! will sent bytes = 500 !\n"},
     };
     for (const Case& c : cases) {
-        ScriptedLine line;
-        Identify(line, 0x0051);
+        ScriptedLine line(0x0051);
         line.failingSend = c.failing;
         int16_t capacity = 0;
         testing::internal::CaptureStdout();
@@ -236,8 +228,7 @@ TEST(BulkSenders, FailedPieceStopsTheSend) {
 }
 
 TEST(BulkSenders, FailedWholeSendIsReported) {
-    ScriptedLine line;
-    Identify(line, 0x0051);
+    ScriptedLine line(0x0051);
     line.failingSend = 0;
     const uint8_t cmd[] = {0x01, 0xA7, 0x05, 0x00, 0x00};
     int16_t capacity = 0;

@@ -2,72 +2,33 @@
 // on a pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "HexBytes.h"
+#include "ExchangeCard.h"
 #include "cardsim/CardSim.h"
 #include "cardsim/PtyEndpoint.h"
 #include "link/SerialPortPeer.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace exchangetest;
 using cardsim::Answer;
 using cardsim::Fault;
 using cardsim::Match;
 using cardsim::Millis;
 
-struct SerialCard {
-    cardsim::CardSim sim;
-    cardsim::PtyEndpoint pty{sim};
-    explicit SerialCard(cardsim::Identity id) : sim(std::move(id)) { EXPECT_TRUE(pty.start()) << pty.error(); }
-    const char* path() const { return pty.slavePath().c_str(); }
-    Bytes Wire(size_t i) const {
-        const auto all = sim.requests();
-        return i < all.size() ? all[i].wire : Bytes{};
-    }
+struct SerialCard : EndpointCard<cardsim::PtyEndpoint> {
+    using EndpointCard::EndpointCard;
+    const char* path() const { return endpoint.slavePath().c_str(); }
 };
-
-cardsim::Identity Gen5() {
-    cardsim::Identity id = cardsim::Identity::gen5(0x0051);
-    id.byte5 = 0;
-    return id;
-}
-
-cardsim::Identity Gen6() {
-    cardsim::Identity id = cardsim::Identity::gen6(0x0062);
-    id.byte5 = 0;
-    return id;
-}
-
-const Bytes kSearch = HexBytes("A5*8 FE FF 00 80 00 00 FE 01 02 00 04 00 23 B8 E3 A2 00 00 00 5A");
-const Bytes kData6 = {0x34, 0x00, 0x00, 0x00, 0x00, 0x00};
-const Bytes kEight = {1, 2, 3, 4, 5, 6, 7, 8};
 
 }  // namespace
 
 TEST(SerialIdentify, BothGenerationsAndTheRefusals) {
-    struct Case {
-        const char* name;
-        cardsim::Identity id;
-        Fault fault;
-        int expected;
-        uint16_t type;
-    };
-    cardsim::Identity v6 = Gen6();
-    v6.frameVersion = 6;
-    const Case cases[] = {
-        {"generation 5", Gen5(), Fault{}, 0, 0x0051},
-        {"generation 6", Gen6(), Fault{}, 0, 0x0062},
-        {"version 6", v6, Fault{}, -4, 0xFFFE},
-        {"wrong start byte", Gen6(), Fault::wrongStart(), -1, 0xFFFE},
-        {"no answer", Gen6(), Fault::silence(), -1, 0xFFFE},
-    };
-    for (const Case& c : cases) {
+    for (const IdentifyCase& c : IdentifyCases()) {
         SerialCard card(c.id);
         card.sim.injectFault(Match::any(), c.fault);
         KW_serialPort port;
@@ -83,7 +44,7 @@ TEST(SerialIdentify, LineAsTheCardSeesIt) {
         KW_serialPort port;
         ASSERT_EQ(port.init(card.path(), index), 0);
         termios tio{};
-        ASSERT_TRUE(card.pty.lineSettings(tio));
+        ASSERT_TRUE(card.endpoint.lineSettings(tio));
         EXPECT_EQ(cfgetospeed(&tio), speed);
         EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
         EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB), 0u);
@@ -91,27 +52,7 @@ TEST(SerialIdentify, LineAsTheCardSeesIt) {
 }
 
 TEST(SerialExchange, RequestsAndAnswersOfBothGenerationsByteForByte) {
-    struct Case {
-        cardsim::Identity id;
-        Bytes answer;
-        Bytes request;
-        Bytes data;
-    };
-    const Case cases[] = {
-        {Gen5(),
-         HexBytes("A5*8 00 80 FE FF 05 11 51 00 00 00 04 00 00 84 96 00 00 00 00 00 00 00 0D 00 61 62 DC 01 A2 93 "
-                  "00 00 00 00 04 00 51 00 5B 02 A6 02 5A"),
-         HexBytes("A5*8 FE FF 00 80 05 00 51 00 00 00 04 00 00 84 96 00 00 00 00 00 00 00 0B 00 FE DA EC 01 A2 13 "
-                  "06 00 34 00 00 00 00 00 5A"),
-         {0x51, 0x00, 0x5A, 0xA5}},
-        {Gen6(),
-         HexBytes("A5*8 00 80 FE FF 07 11 62 00 00 00 04 00 FF 00 96 00 00 00 00 00 00 00 0D 00 2F B7 00 0D 01 A2 "
-                  "93 00 00 00 00 04 00 62 00 5B 01 A6 01 5A"),
-         HexBytes("A5*8 FE FF 00 80 07 00 62 00 00 00 04 00 FF 00 96 00 00 00 00 00 00 00 0B 00 FE DA 00 A6 01 01 "
-                  "A2 13 06 00 34 00 00 00 00 00 5A"),
-         {0x62, 0x00, 0x5B, 0xA6}},
-    };
-    for (const Case& c : cases) {
+    for (const ByteForByteCase& c : ByteForByteCases()) {
         SerialCard card(c.id);
         card.sim.scriptAnswer(Match::command(0xA2, 0x13), Answer::raw(c.answer));
         KW_serialPort port;
@@ -181,14 +122,7 @@ TEST_P(SerialAnswerFault, MapsToItsResult) {
     EXPECT_EQ(out[0], 0x42);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SerialAnswerFault, testing::ValuesIn(FaultCases()),
-                         [](const testing::TestParamInfo<FaultCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; ++p) {
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Faults, SerialAnswerFault, testing::ValuesIn(FaultCases()), CaseName());
 
 TEST(SerialExchange, ExclusiveOpen) {
     SerialCard card(Gen6());

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,27 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "PtyPair.h"
 #include "link/SerialPortPeer.h"
 #include "platform/SerialPort.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    std::string path;
-    Pty() {
-        char name[128] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) != 0) ADD_FAILURE() << "openpty";
-        path = name;
-    }
-    ~Pty() {
-        close(slave);
-        close(master);
-    }
-};
 
 // Collects everything that reaches the master side.
 class FarEnd {
@@ -81,13 +66,20 @@ private:
 
 // An opened port on which identification found no card.
 struct OpenLine {
-    Pty pty;
+    PtyPair pty;
     FarEnd far{pty.master};
     KW_serialPort port;
     explicit OpenLine(uint8_t baudIndex) {
         EXPECT_EQ(port.init(pty.path.c_str(), baudIndex), -1);
         const std::vector<uint8_t> search = far.Take(28, 1000);
         EXPECT_EQ(search.size(), 28u);
+    }
+    // Sends length bytes of 0x11; the time Send took, in ms.
+    double TimedSend(int length) {
+        const std::vector<uint8_t> bytes(static_cast<size_t>(length), 0x11);
+        const auto t0 = Clock::now();
+        EXPECT_EQ(port.Send(bytes.data(), length), 0);
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
 };
 
@@ -128,13 +120,10 @@ TEST(SerialLine, PauseAfterEveryWrite) {
     const Case cases[] = {{1, 900, 1000, 2500}, {2, 900, 166, 1200}, {1, 0, 100, 1000}};
     for (const Case& c : cases) {
         OpenLine line(c.index);
-        const std::vector<uint8_t> bytes(static_cast<size_t>(c.length), 0x11);
-        const auto t0 = Clock::now();
-        EXPECT_EQ(line.port.Send(bytes.data(), c.length), 0);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double ms = line.TimedSend(c.length);
         EXPECT_GE(ms, c.atLeastMs) << int(c.index) << " " << c.length;
         EXPECT_LT(ms, c.belowMs) << int(c.index) << " " << c.length;
-        EXPECT_EQ(line.far.Take(bytes.size(), 1000).size(), bytes.size());
+        EXPECT_EQ(line.far.Take(c.length, 1000).size(), static_cast<size_t>(c.length));
     }
 }
 
@@ -158,10 +147,7 @@ TEST(SerialLine, PauseAtARateLeftByAnotherProgram) {
         ASSERT_EQ(tcsetattr(line.pty.slave, TCSANOW, &tio), 0);
         EXPECT_EQ(platform::SerialGetRate(line.pty.slave), c.rate);
 
-        const std::vector<uint8_t> bytes(static_cast<size_t>(c.length), 0x11);
-        const auto t0 = Clock::now();
-        EXPECT_EQ(line.port.Send(bytes.data(), c.length), 0);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double ms = line.TimedSend(c.length);
         EXPECT_GE(ms, c.atLeastMs) << c.rate;
         EXPECT_LT(ms, 450) << c.rate;
     }

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,28 +13,13 @@
 #include <iterator>
 #include <string>
 
+#include "PtyPair.h"
 #include "link/SerialPortPeer.h"
 
 namespace {
 
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    std::string path;
-    Pty() {
-        char name[128] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) != 0) ADD_FAILURE() << "openpty";
-        path = name;
-        // The master reads raw bytes, so a written frame shows unchanged.
-        termios tio{};
-        tcgetattr(slave, &tio);
-        cfmakeraw(&tio);
-        tcsetattr(slave, TCSANOW, &tio);
-    }
-    ~Pty() {
-        close(slave);
-        close(master);
-    }
+struct Pty : PtyPair {
+    Pty() : PtyPair(true) {}
     // Bytes the library wrote, waiting up to ms for the first.
     std::string Drain(int ms) {
         std::string got;

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "FrameRead.h"
 #include "cardsim/Codec.h"
 #include "cardsim/PtyEndpoint.h"
 
@@ -29,23 +30,6 @@ int openLine(const std::string& path, speed_t speed) {
     return fd;
 }
 
-Bytes readUntilEnd(int fd, int waitMs = 3000) {
-    Bytes out;
-    uint8_t buf[1024];
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (out.empty() || out.back() != 0x5A) {
-        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        end - std::chrono::steady_clock::now()).count());
-        if (left <= 0) break;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, left) <= 0) break;
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) continue;
-        out.insert(out.end(), buf, buf + n);
-    }
-    return out;
-}
-
 TEST(SimPty, RoundTripThroughTheSlave) {
     CardSim sim(Identity::gen5(0x0051, "G5CARD000001"));
     // data with bytes a cooked line would alter
@@ -64,14 +48,14 @@ TEST(SimPty, RoundTripThroughTheSlave) {
 
     Bytes search = encodeSearchRequest(2);
     ASSERT_EQ(write(fd, search.data(), search.size()), static_cast<ssize_t>(search.size()));
-    EXPECT_EQ(readUntilEnd(fd), sim.searchAnswerFrame(2));
+    EXPECT_EQ(ReadFrame(fd, 3000), sim.searchAnswerFrame(2));
 
     RequestFields f;
     f.typeWord = 0x0051;
     f.serial = 4;
     Bytes req = encodeRequest(5, f, 0xA2, 0x0A, fromHex("0A 0D 11 13"));
     ASSERT_EQ(write(fd, req.data(), req.size()), static_cast<ssize_t>(req.size()));
-    Bytes body = unescapeFrame(readUntilEnd(fd));
+    Bytes body = unescapeFrame(ReadFrame(fd, 3000));
     ASSERT_EQ(body.size(), 27u + 9 + 8);
     EXPECT_EQ(hex(Bytes(body.begin() + 36, body.end())), "03 04 0A 0D 11 13 7F 00");
     ASSERT_TRUE(sim.waitForRequests(2, 5s));
@@ -89,7 +73,7 @@ TEST(SimPty, ServesAgainAfterTheLineIsReopened) {
         ASSERT_GE(fd, 0);
         Bytes search = encodeSearchRequest(2);
         ASSERT_EQ(write(fd, search.data(), search.size()), static_cast<ssize_t>(search.size()));
-        EXPECT_FALSE(readUntilEnd(fd).empty());
+        EXPECT_FALSE(ReadFrame(fd, 3000).empty());
         close(fd);
     }
     // a close fault on a line only drops that answer
@@ -97,9 +81,9 @@ TEST(SimPty, ServesAgainAfterTheLineIsReopened) {
     int fd = openLine(pty.slavePath(), B9600);
     Bytes search = encodeSearchRequest(2);
     ASSERT_EQ(write(fd, search.data(), search.size()), static_cast<ssize_t>(search.size()));
-    EXPECT_TRUE(readUntilEnd(fd, 500).empty());
+    EXPECT_TRUE(ReadFrame(fd, 500).empty());
     ASSERT_EQ(write(fd, search.data(), search.size()), static_cast<ssize_t>(search.size()));
-    EXPECT_FALSE(readUntilEnd(fd).empty());
+    EXPECT_FALSE(ReadFrame(fd, 3000).empty());
     close(fd);
     EXPECT_EQ(sim.requests().size(), 4u);
 }

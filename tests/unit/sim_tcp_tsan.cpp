@@ -1,14 +1,14 @@
 // The simulator's TCP side over loopback, driven with plain sockets.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
+#include "FrameRead.h"
+#include "RelayTestNet.h"
 #include "cardsim/Codec.h"
 #include "cardsim/TcpServer.h"
 
@@ -17,41 +17,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-int connectTo(uint16_t port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 void sendBytes(int fd, const Bytes& b) {
     ASSERT_EQ(send(fd, b.data(), b.size(), MSG_NOSIGNAL), static_cast<ssize_t>(b.size()));
 }
 
-// Reads until the last byte is 0x5A, the peer closes or 5 s pass; the sizes
-// of the single reads go to pieces.
+// The answer wait of these tests is 5 s.
 Bytes readAnswer(int fd, std::vector<size_t>* pieces = nullptr, int waitMs = 5000) {
-    Bytes out;
-    uint8_t buf[4096];
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (out.empty() || out.back() != 0x5A) {
-        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        end - std::chrono::steady_clock::now()).count());
-        if (left <= 0) break;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, left) <= 0) break;
-        ssize_t n = recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        out.insert(out.end(), buf, buf + n);
-        if (pieces) pieces->push_back(static_cast<size_t>(n));
-    }
-    return out;
+    return ReadFrame(fd, waitMs, pieces);
 }
 
 bool peerClosed(int fd) {
@@ -73,7 +45,7 @@ TEST(SimTcp, IdentifiesAndAnswersOverLoopback) {
     TcpServer server(sim);
     ASSERT_TRUE(server.start()) << server.error();
     ASSERT_NE(server.port(), 0);
-    int fd = connectTo(server.port());
+    int fd = relaytest::Connect(server.port());
     ASSERT_GE(fd, 0);
 
     const Bytes search = fromHex("A5*8 FE FF 00 80 00 00 FE 01 02 00 04 00 23 B8 E3 A2 00 00 00 5A");
@@ -112,7 +84,7 @@ TEST(SimTcp, FaultsOnTheWire) {
     const Bytes good = CardSim(Identity::gen6()).handle(req);
 
     {   // split answer: two pieces on the wire
-        int fd = connectTo(server.port());
+        int fd = relaytest::Connect(server.port());
         sim.injectFault(Match::command(0xA2, 0x0A), Fault::split(12, 200ms));
         sendBytes(fd, req);
         std::vector<size_t> pieces;
@@ -122,7 +94,7 @@ TEST(SimTcp, FaultsOnTheWire) {
         close(fd);
     }
     {   // extra bytes after the frame
-        int fd = connectTo(server.port());
+        int fd = relaytest::Connect(server.port());
         sim.injectFault(Match::any(), Fault::extraBytes(fromHex("11 22")));
         sendBytes(fd, req);
         Bytes got = readAnswer(fd, nullptr, 500);
@@ -132,14 +104,14 @@ TEST(SimTcp, FaultsOnTheWire) {
         close(fd);
     }
     {   // close instead of answering
-        int fd = connectTo(server.port());
+        int fd = relaytest::Connect(server.port());
         sim.injectFault(Match::any(), Fault::close());
         sendBytes(fd, req);
         EXPECT_TRUE(peerClosed(fd));
         close(fd);
     }
     {   // answer, then close
-        int fd = connectTo(server.port());
+        int fd = relaytest::Connect(server.port());
         sim.injectFault(Match::any(), Fault::closeAfterAnswer());
         sendBytes(fd, req);
         EXPECT_EQ(readAnswer(fd), good);
@@ -147,7 +119,7 @@ TEST(SimTcp, FaultsOnTheWire) {
         close(fd);
     }
     {   // leading bytes (a heartbeat before the answer), apart and in one write
-        int fd = connectTo(server.port());
+        int fd = relaytest::Connect(server.port());
         Bytes hb = sim.heartbeatFrame();
         sim.injectFault(Match::any(), Fault::before(hb, 100ms));
         sendBytes(fd, req);
@@ -175,7 +147,7 @@ TEST(SimTcp, RawBytesAreTakenAfterAPause) {
     o.rawFlush = 100ms;
     TcpServer server(sim, o);
     ASSERT_TRUE(server.start());
-    int fd = connectTo(server.port());
+    int fd = relaytest::Connect(server.port());
     sendBytes(fd, fromHex("01 02 03"));
     ASSERT_TRUE(sim.waitForRequests(1, 5s));
     EXPECT_EQ(hex(sim.requests()[0].wire), "01 02 03");
@@ -190,7 +162,7 @@ TEST(SimTcp, DelayedAcceptAndManyClients) {
     TcpServer server(sim);
     ASSERT_TRUE(server.start());
     server.delayAccepts(300ms);
-    int fd = connectTo(server.port());  // the kernel completes the handshake
+    int fd = relaytest::Connect(server.port());  // the kernel completes the handshake
     ASSERT_GE(fd, 0);
     EXPECT_EQ(server.accepted(), 0u);
     sendBytes(fd, encodeSearchRequest(2));
@@ -202,7 +174,7 @@ TEST(SimTcp, DelayedAcceptAndManyClients) {
     std::atomic<int> ok{0};
     for (int i = 0; i < 8; ++i) {
         clients.emplace_back([&, i] {
-            int c = connectTo(server.port());
+            int c = relaytest::Connect(server.port());
             for (int k = 0; k < 20; ++k) {
                 RequestFields f;
                 f.typeWord = 0x0051;
@@ -224,16 +196,16 @@ TEST(SimTcp, StopEndsOpenConnections) {
     CardSim sim(Identity::gen6());
     TcpServer server(sim);
     ASSERT_TRUE(server.start());
-    int fd = connectTo(server.port());
+    int fd = relaytest::Connect(server.port());
     sendBytes(fd, encodeSearchRequest(2));
     readAnswer(fd);
     server.stop();
     EXPECT_TRUE(peerClosed(fd));
     close(fd);
-    EXPECT_LT(connectTo(server.port()), 0);
+    EXPECT_LT(relaytest::Connect(server.port()), 0);
 
     ASSERT_TRUE(server.start());  // and serves again after a restart
-    fd = connectTo(server.port());
+    fd = relaytest::Connect(server.port());
     sendBytes(fd, encodeSearchRequest(2));
     EXPECT_FALSE(readAnswer(fd).empty());
     close(fd);

@@ -39,6 +39,18 @@ int LoopbackListener(int backlog, uint16_t& port) {
     return fd;
 }
 
+// The card takes the connection and closes it with a reset; false when no
+// connection came.
+bool AcceptAndReset(int listener) {
+    const int card = accept(listener, nullptr, nullptr);
+    if (card < 0) return false;
+    linger hard{1, 0};
+    setsockopt(card, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    close(card);
+    usleep(50 * 1000);
+    return true;
+}
+
 }  // namespace
 
 TEST(TcpConnect, RefusedPortFailsAtOnceWithTheLine) {
@@ -104,12 +116,7 @@ TEST(TcpConnect, SendsToAResetConnectionRaiseNoSignal) {
     const int l = LoopbackListener(1, port);
     KW_Client peer;
     ASSERT_EQ(peer.ConnectSocket("127.0.0.1", port), 0);
-    const int card = accept(l, nullptr, nullptr);
-    ASSERT_GE(card, 0);
-    linger hard{1, 0};  // close with a reset
-    setsockopt(card, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-    close(card);
-    usleep(50 * 1000);
+    ASSERT_TRUE(AcceptAndReset(l));
     const uint8_t frame[] = {0xA5, 0x5A};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(peer.Send(frame, sizeof frame), -1) << i;
@@ -125,11 +132,7 @@ TEST(TcpClientSocket, SendToAResetPeerFailsWithoutSigpipe) {
     uint32_t address = 0;
     ASSERT_TRUE(platform::ParseIPv4("127.0.0.1", address));
     ASSERT_EQ(platform::TcpConnectStart(fd, address, port), platform::ConnectStart::Connected);
-    const int card = accept(l, nullptr, nullptr);
-    linger hard{1, 0};
-    setsockopt(card, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-    close(card);
-    usleep(50 * 1000);
+    ASSERT_TRUE(AcceptAndReset(l));
     const uint8_t b[4] = {};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(platform::SendSome(fd, b, sizeof b), -1) << i;

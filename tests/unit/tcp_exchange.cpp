@@ -3,12 +3,12 @@
 // that goes away, and the bulk frames.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "ExchangeCard.h"
 #include "HexBytes.h"
 #include "cardsim/CardSim.h"
 #include "cardsim/TcpServer.h"
@@ -17,65 +17,25 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace exchangetest;
 using cardsim::Answer;
 using cardsim::Fault;
 using cardsim::Match;
 using cardsim::Millis;
 
-struct Card {
-    cardsim::CardSim sim;
-    cardsim::TcpServer server{sim};
-    explicit Card(cardsim::Identity id) : sim(std::move(id)) { EXPECT_TRUE(server.start()) << server.error(); }
-    Bytes Wire(size_t i) const {
-        const auto all = sim.requests();
-        return i < all.size() ? all[i].wire : Bytes{};
-    }
-};
-
-cardsim::Identity Gen5() {
-    cardsim::Identity id = cardsim::Identity::gen5(0x0051);
-    id.byte5 = 0;
-    return id;
-}
-
-cardsim::Identity Gen6() {
-    cardsim::Identity id = cardsim::Identity::gen6(0x0062);
-    id.byte5 = 0;
-    return id;
-}
-
-const Bytes kSearch = HexBytes("A5*8 FE FF 00 80 00 00 FE 01 02 00 04 00 23 B8 E3 A2 00 00 00 5A");
-const Bytes kData6 = {0x34, 0x00, 0x00, 0x00, 0x00, 0x00};
+using Card = EndpointCard<cardsim::TcpServer>;
 
 }  // namespace
 
 TEST(TcpIdentify, BothGenerationsAndTheRefusals) {
-    struct Case {
-        const char* name;
-        cardsim::Identity id;
-        Fault fault;
-        int expected;
-        uint16_t type;
-    };
-    cardsim::Identity v6 = Gen6();
-    v6.frameVersion = 6;
-    const Case cases[] = {
-        {"generation 5", Gen5(), Fault{}, 0, 0x0051},
-        {"generation 6", Gen6(), Fault{}, 0, 0x0062},
-        {"other type word", cardsim::Identity::gen6(0x0164), Fault{}, 0, 0x0164},
-        {"version 6", v6, Fault{}, -4, 0xFFFE},
-        {"wrong start byte", Gen6(), Fault::wrongStart(), -1, 0xFFFE},
-        {"no answer", Gen6(), Fault::silence(), -1, 0xFFFE},
-    };
-    for (const Case& c : cases) {
+    for (const IdentifyCase& c : IdentifyCases()) {
         Card card(c.id);
         card.sim.injectFault(Match::any(), c.fault);
         KW_Client peer;
-        EXPECT_EQ(peer.init("127.0.0.1", card.server.port()), c.expected) << c.name;
+        EXPECT_EQ(peer.init("127.0.0.1", card.endpoint.port()), c.expected) << c.name;
         EXPECT_EQ(peer.m_DeviceType, c.type) << c.name;
         EXPECT_EQ(card.Wire(0), kSearch) << c.name;
-        EXPECT_EQ(g_lastTcpPort.load(), card.server.port());
+        EXPECT_EQ(g_lastTcpPort.load(), card.endpoint.port());
     }
 }
 
@@ -89,45 +49,28 @@ TEST(TcpIdentify, CardThatAcceptsLate) {
     };
     for (const Case& c : {Case{Millis{1000}, 0, 0x0062}, Case{Millis{5000}, -1, 0xFFFE}}) {
         Card card(Gen6());
-        card.server.delayAccepts(c.delay);
+        card.endpoint.delayAccepts(c.delay);
         KW_Client peer;
-        EXPECT_EQ(peer.init("127.0.0.1", card.server.port()), c.expected) << c.delay.count();
+        EXPECT_EQ(peer.init("127.0.0.1", card.endpoint.port()), c.expected) << c.delay.count();
         EXPECT_EQ(peer.m_DeviceType, c.type) << c.delay.count();
     }
 }
 
-TEST(TcpExchange, Generation5RequestAndAnswerByteForByte) {
-    Card card(Gen5());
-    // Data answer A2/93 with data 51 00 5A A5 and answer byte 5 = 0x11.
-    card.sim.scriptAnswer(Match::command(0xA2, 0x13),
-                          Answer::raw(HexBytes("A5*8 00 80 FE FF 05 11 51 00 00 00 04 00 00 84 96 00 00 00 00 00 "
-                                               "00 00 0D 00 61 62 DC 01 A2 93 00 00 00 00 04 00 51 00 5B 02 A6 02 5A")));
-    KW_Client peer;
-    ASSERT_EQ(peer.init("127.0.0.1", card.server.port()), 0);
-    uint8_t out[8] = {};
-    int16_t capacity = sizeof out;
-    EXPECT_EQ(peer.exec_cmd(0xA2, 0x13, kData6.data(), kData6.size(), out, capacity), 0);
-    EXPECT_EQ(card.Wire(1), HexBytes("A5*8 FE FF 00 80 05 00 51 00 00 00 04 00 00 84 96 00 00 00 00 00 00 00 0B 00 "
-                                     "FE DA EC 01 A2 13 06 00 34 00 00 00 00 00 5A"));
-    EXPECT_EQ(capacity, 4);
-    EXPECT_EQ(Bytes(out, out + 5), (Bytes{0x51, 0x00, 0x5A, 0xA5, 0x00}));
-    EXPECT_EQ(peer.m_cAnswerByte5, 0x11);
-}
-
-TEST(TcpExchange, Generation6RequestAndAnswerByteForByte) {
-    Card card(Gen6());
-    card.sim.scriptAnswer(Match::command(0xA2, 0x13),
-                          Answer::raw(HexBytes("A5*8 00 80 FE FF 07 11 62 00 00 00 04 00 FF 00 96 00 00 00 00 00 00 "
-                                               "00 0D 00 2F B7 00 0D 01 A2 93 00 00 00 00 04 00 62 00 5B 01 A6 01 5A")));
-    KW_Client peer;
-    ASSERT_EQ(peer.init("127.0.0.1", card.server.port()), 0);
-    uint8_t out[8] = {};
-    int16_t capacity = sizeof out;
-    EXPECT_EQ(peer.exec_cmd(0xA2, 0x13, kData6.data(), kData6.size(), out, capacity), 0);
-    EXPECT_EQ(card.Wire(1), HexBytes("A5*8 FE FF 00 80 07 00 62 00 00 00 04 00 FF 00 96 00 00 00 00 00 00 00 0B 00 "
-                                     "FE DA 00 A6 01 01 A2 13 06 00 34 00 00 00 00 00 5A"));
-    EXPECT_EQ(capacity, 4);
-    EXPECT_EQ(Bytes(out, out + 4), (Bytes{0x62, 0x00, 0x5B, 0xA6}));
+TEST(TcpExchange, RequestsAndAnswersOfBothGenerationsByteForByte) {
+    for (const ByteForByteCase& c : ByteForByteCases()) {
+        Card card(c.id);
+        card.sim.scriptAnswer(Match::command(0xA2, 0x13), Answer::raw(c.answer));
+        KW_Client peer;
+        ASSERT_EQ(peer.init("127.0.0.1", card.endpoint.port()), 0);
+        uint8_t out[8] = {};
+        int16_t capacity = sizeof out;
+        EXPECT_EQ(peer.exec_cmd(0xA2, 0x13, kData6.data(), kData6.size(), out, capacity), 0);
+        EXPECT_EQ(card.Wire(1), c.request);
+        EXPECT_EQ(capacity, 4);
+        EXPECT_EQ(Bytes(out, out + 4), c.data);
+        EXPECT_EQ(out[4], 0x00);  // nothing written past the data
+        EXPECT_EQ(peer.m_cAnswerByte5, 0x11);
+    }
 }
 
 namespace {
@@ -139,8 +82,6 @@ struct FaultCase {
     int expected;
     int16_t capacityAfter;  // -100: not checked
 };
-
-const Bytes kEight = {1, 2, 3, 4, 5, 6, 7, 8};
 
 std::vector<FaultCase> FaultCases() {
     return {
@@ -184,7 +125,7 @@ TEST_P(TcpAnswerFault, MapsToItsResult) {
     card.sim.scriptAnswer(Match::command(0xA2, 0x13), c.answer);
     card.sim.injectFault(Match::command(0xA2, 0x13), c.fault);
     KW_Client peer;
-    ASSERT_EQ(peer.init("127.0.0.1", card.server.port()), 0);
+    ASSERT_EQ(peer.init("127.0.0.1", card.endpoint.port()), 0);
     uint8_t out[8] = {};
     int16_t capacity = sizeof out;
     EXPECT_EQ(peer.exec_cmd(0xA2, 0x13, kData6.data(), kData6.size(), out, capacity), c.expected);
@@ -196,22 +137,15 @@ TEST_P(TcpAnswerFault, MapsToItsResult) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, TcpAnswerFault, testing::ValuesIn(FaultCases()),
-                         [](const testing::TestParamInfo<FaultCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; ++p) {
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Faults, TcpAnswerFault, testing::ValuesIn(FaultCases()), CaseName());
 
 TEST(TcpExchange, PeerThatClosesBeforeTheSend) {
     // The default disposition would end the process on a write to a reset connection.
     std::signal(SIGPIPE, SIG_DFL);
     Card card(Gen6());
     KW_Client peer;
-    ASSERT_EQ(peer.init("127.0.0.1", card.server.port()), 0);
-    card.server.dropConnections();
+    ASSERT_EQ(peer.init("127.0.0.1", card.endpoint.port()), 0);
+    card.endpoint.dropConnections();
     int16_t capacity = 0;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(peer.exec_cmd(0xA2, 0x01, nullptr, 0, nullptr, capacity), -1) << i;
@@ -221,7 +155,7 @@ TEST(TcpExchange, PeerThatClosesBeforeTheSend) {
 TEST(TcpExchange, TypeWithoutWriterSendsNothing) {
     Card card(cardsim::Identity::gen6(0x0056));
     KW_Client peer;
-    ASSERT_EQ(peer.init("127.0.0.1", card.server.port()), 0);
+    ASSERT_EQ(peer.init("127.0.0.1", card.endpoint.port()), 0);
     EXPECT_EQ(peer.m_DeviceType, 0x0056);
     int16_t capacity = 0;
     EXPECT_EQ(peer.exec_cmd(0xA2, 0x01, nullptr, 0, nullptr, capacity), -1);
@@ -231,7 +165,7 @@ TEST(TcpExchange, TypeWithoutWriterSendsNothing) {
 TEST(TcpBulk, WholeFrameAndThousandBytePieces) {
     Card card(Gen6());
     KW_Client peer;
-    ASSERT_EQ(peer.init("127.0.0.1", card.server.port()), 0);
+    ASSERT_EQ(peer.init("127.0.0.1", card.endpoint.port()), 0);
 
     const Bytes small = {0x01, 0xA7, 0x05, 0x00, 0x00};
     int16_t capacity = 0;
@@ -280,7 +214,7 @@ TEST(TcpBulk, AnswersOfTheBulkSenders) {
             Card card(Gen6());
             card.sim.scriptAnswer(Match::groupOnly(0xA7), c.answer);
             KW_Client peer;
-            ASSERT_EQ(peer.init("127.0.0.1", card.server.port()), 0);
+            ASSERT_EQ(peer.init("127.0.0.1", card.endpoint.port()), 0);
             int16_t capacity = 0;
             testing::internal::CaptureStdout();
             const int rc = pieces ? peer.send_recv_cmd_1K(cmd.data(), cmd.size(), nullptr, capacity)
