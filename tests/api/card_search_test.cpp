@@ -53,25 +53,28 @@ protected:
         EXPECT_TRUE(server->start()) << server->error();
         return server;
     }
-    void StartUdpCard(CardSim& card) {
+    // The fixture keeps the card: it must outlive the thread that answers for it.
+    CardSim& StartUdpCard(std::unique_ptr<CardSim> card) {
+        udpSim = std::move(card);
         cardsim::UdpCard::Options o;
         o.address = privnet::kCardAddress;
-        udpCard = std::make_unique<cardsim::UdpCard>(card, o);
-        ASSERT_TRUE(udpCard->start()) << udpCard->error();
+        udpCard = std::make_unique<cardsim::UdpCard>(*udpSim, o);
+        EXPECT_TRUE(udpCard->start()) << udpCard->error();
+        return *udpSim;
     }
 
     std::unique_ptr<cardsim::WifiModule> module;
+    std::unique_ptr<CardSim> udpSim;
     std::unique_ptr<cardsim::UdpCard> udpCard;
 };
 
 TEST_F(CardSearchTest, CardBehindTheWifiModuleAnswersFirst) {
     auto behindModule = Card(0x40);
     auto accessPoint = Card(0x50);
-    auto broadcast = Card(0x60);
     StartModule();
     auto moduleTcp = StartTcp(*behindModule, privnet::kModuleAddress);
     auto apTcp = StartTcp(*accessPoint, privnet::kAccessPointAddress);
-    StartUdpCard(*broadcast);
+    CardSim& broadcast = StartUdpCard(Card(0x60));
 
     ControllerInfo info;
     std::memset(&info, 0xEE, sizeof info);
@@ -80,21 +83,20 @@ TEST_F(CardSearchTest, CardBehindTheWifiModuleAnswersFirst) {
     EXPECT_EQ(module->texts(), std::vector<std::string>{"AT"});
     EXPECT_EQ(behindModule->requests().size(), 2u);  // identification, then the search command
     EXPECT_EQ(accessPoint->requests().size(), 0u);
-    EXPECT_EQ(broadcast->requests().size(), 0u);
+    EXPECT_EQ(broadcast.requests().size(), 0u);
 }
 
 TEST_F(CardSearchTest, ModuleWithoutServerFallsBackToTheAccessPointThenToBroadcast) {
     auto accessPoint = Card(0x50);
-    auto broadcast = Card(0x60);
     StartModule();
-    StartUdpCard(*broadcast);
+    CardSim& broadcast = StartUdpCard(Card(0x60));
     {
         auto apTcp = StartTcp(*accessPoint, privnet::kAccessPointAddress);
         ControllerInfo info;
         ASSERT_EQ(zmDual_cmd_searchController(&info), 0);
         EXPECT_EQ(RecordOf(info), SearchRecord(SearchData(0x50), privnet::kAccessPointAddress));
         EXPECT_EQ(accessPoint->requests().size(), 2u);
-        EXPECT_EQ(broadcast->requests().size(), 0u);
+        EXPECT_EQ(broadcast.requests().size(), 0u);
     }
     // No access point either: the broadcast search of the same pass.
     module->clearTexts();
@@ -102,28 +104,28 @@ TEST_F(CardSearchTest, ModuleWithoutServerFallsBackToTheAccessPointThenToBroadca
     ASSERT_EQ(zmDual_cmd_searchController(&info), 0);
     EXPECT_EQ(RecordOf(info), SearchRecord(SearchData(0x60), privnet::kCardAddress));
     EXPECT_EQ(module->texts(), std::vector<std::string>{"AT"});
-    EXPECT_EQ(broadcast->requests().size(), 2u);
+    EXPECT_EQ(broadcast.requests().size(), 2u);
 }
 
 TEST_F(CardSearchTest, AnAnswerThatFailsInOnePassIsNotReusedByTheNext) {
     // The broadcast card answers the first search command with more than 1024 bytes (result 1),
     // then normally: the record holds only the second answer.
-    auto broadcast = Card(0x60);
+    auto card = Card(0x60);
     Bytes big(1100, 0x99);
-    broadcast->scriptAnswer(cardsim::Match::command(0xA2, 0x00), cardsim::Answer::pass(), 1);  // probe
-    broadcast->scriptAnswer(cardsim::Match::command(0xA2, 0x00), cardsim::Answer::data(big), 1);
-    broadcast->scriptAnswer(cardsim::Match::command(0xA2, 0x00), cardsim::Answer::pass(), 1);  // probe
-    broadcast->scriptAnswer(cardsim::Match::command(0xA2, 0x00), cardsim::Answer::data(Bytes(10, 0x77)), 1);
+    card->scriptAnswer(cardsim::Match::command(0xA2, 0x00), cardsim::Answer::pass(), 1);  // probe
+    card->scriptAnswer(cardsim::Match::command(0xA2, 0x00), cardsim::Answer::data(big), 1);
+    card->scriptAnswer(cardsim::Match::command(0xA2, 0x00), cardsim::Answer::pass(), 1);  // probe
+    card->scriptAnswer(cardsim::Match::command(0xA2, 0x00), cardsim::Answer::data(Bytes(10, 0x77)), 1);
     StartModule();
     module->setResponder([](const std::string&) { return std::nullopt; });
-    StartUdpCard(*broadcast);
+    CardSim& broadcast = StartUdpCard(std::move(card));
     ControllerInfo info;
     ASSERT_EQ(zmDual_cmd_searchController(&info), 0);
     std::array<uint8_t, 52> expected{};
     std::memset(expected.data(), 0x77, 10);
     std::memcpy(expected.data() + 32, privnet::kCardAddress, std::strlen(privnet::kCardAddress));
     EXPECT_EQ(RecordOf(info), expected);
-    EXPECT_EQ(broadcast->requests().size(), 4u);
+    EXPECT_EQ(broadcast.requests().size(), 4u);
 }
 
 TEST_F(CardSearchTest, NoCardAnywhereGivesThreePassesAndAZeroRecord) {
