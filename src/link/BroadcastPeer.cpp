@@ -1,5 +1,7 @@
 #include "link/BroadcastPeer.h"
 
+#include "link/SearchExchange.h"
+
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -162,23 +164,7 @@ int BroadcastPeer::ProbeController() {
     if (rc != 0) {
         return rc;
     }
-    std::vector<uint8_t> buf(kWorkBuffer, 0);
-    size_t frameLen = 0;
-    PackSearch(buf.data(), buf.size(), frameLen);
-    rc = Send(buf.data(), static_cast<int>(frameLen));
-    if (rc != 0) {
-        return rc;
-    }
-    int len = static_cast<int>(buf.size());
-    rc = Recv(buf.data(), len, 4);
-    if (rc != 0) {
-        return rc;
-    }
-    // No reply at all leaves our own request in the buffer; never read it as an answer.
-    if (m_sender.empty() || len <= 0 || static_cast<size_t>(len) > kMaxAnswerWire) {
-        return -1;
-    }
-    return TakeSearchAnswer(buf.data(), static_cast<size_t>(len));
+    return ExchangeSearch(*this);
 }
 
 int BroadcastPeer::cmd_AT(const char* text, int len) {

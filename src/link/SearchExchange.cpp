@@ -11,5 +11,8 @@ int ExchangeSearch(KS_command& link) {
     int received = static_cast<int>(buf.size());
     rc = link.Recv(buf.data(), received, 4);
     if (rc != 0) return rc;
+    // A broadcast receive that heard nothing leaves the length at the whole room
+    // and our own request in the buffer: never read that as an answer.
+    if (received <= 0 || static_cast<size_t>(received) > LedKWPacket::kMaxAnswerWire) return -1;
     return link.TakeSearchAnswer(buf.data(), static_cast<size_t>(received));
 }
