@@ -3,8 +3,6 @@
 // the same sizes over plain sockets, so the ratio reads off one run.
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include "cardsim/CardSim.h"
 #include "cardsim/TcpServer.h"
 #include "link/TcpPeer.h"
+#include "loopback_sockets.h"
 
 namespace {
 
@@ -34,16 +33,6 @@ bool ReadFrame(int fd, std::vector<uint8_t>& buf) {
         if (buf[got - 1] == 0x5A) return true;
         if (got == buf.size()) return false;
     }
-}
-
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 std::vector<uint8_t> Frame(size_t len) {
@@ -102,39 +91,39 @@ static void ExecCmdRoundTrip(benchmark::State& state) {
 
 static void BareLoopbackRoundTrip(benchmark::State& state) {
     const Sizes sizes = g_sizes;
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listener, 1) != 0 ||
-        getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    int port = 0;
+    const int listener = benchsock::Listen(port);
+    if (listener < 0) {
         state.SkipWithError("loopback listener");
         return;
     }
     std::thread card([&] {
-        const int c = accept(listener, nullptr, nullptr);
+        const int c = benchsock::Accept(listener);
+        if (c < 0) return;
         std::vector<uint8_t> buf(65536);
         const std::vector<uint8_t> answer = Frame(sizes.answer);
-        while (ReadFrame(c, buf) && WriteAll(c, answer)) {
+        while (ReadFrame(c, buf) && benchsock::WriteAll(c, answer.data(), answer.size())) {
         }
         close(c);
     });
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    const int fd = benchsock::Connect(port);
+    if (fd < 0) {
         state.SkipWithError("connect");
+        shutdown(listener, SHUT_RDWR);  // nobody will come: release the accept
     } else {
         const std::vector<uint8_t> request = Frame(sizes.request);
         std::vector<uint8_t> buf(65536);
         for (auto _ : state) {
-            if (!WriteAll(fd, request) || !ReadFrame(fd, buf)) {
+            if (!benchsock::WriteAll(fd, request.data(), request.size()) || !ReadFrame(fd, buf)) {
                 state.SkipWithError("bare exchange");
                 break;
             }
         }
     }
-    shutdown(fd, SHUT_RDWR);
-    close(fd);
+    if (fd >= 0) {
+        shutdown(fd, SHUT_RDWR);
+        close(fd);
+    }
     card.join();
     close(listener);
     state.SetItemsProcessed(state.iterations());

@@ -4,10 +4,6 @@
 // checks and the per-block exchange cost on top of the bare round trips.
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,51 +19,22 @@
 #include "cardsim/CardSim.h"
 #include "cardsim/FileStores.h"
 #include "cardsim/TcpServer.h"
+#include "loopback_sockets.h"
 #include "zm_sdk_dual_server.h"
 
 namespace {
+
+using namespace benchsock;
 
 constexpr size_t kFileSize = 1 << 20;
 
 // ---- bare loopback request/answer loop -------------------------------------
 
-bool sendAll(int fd, const uint8_t* p, size_t n) {
-    while (n > 0) {
-        ssize_t k = ::send(fd, p, n, MSG_NOSIGNAL);
-        if (k <= 0) {
-            return false;
-        }
-        p += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
-}
-
-bool recvAll(int fd, uint8_t* p, size_t n) {
-    while (n > 0) {
-        ssize_t k = ::recv(fd, p, n, 0);
-        if (k <= 0) {
-            return false;
-        }
-        p += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
-}
-
 // A peer that answers every request of reqSize bytes with ansSize bytes.
 class BareEcho {
 public:
     BareEcho(size_t reqSize, size_t ansSize) : m_req(reqSize), m_ans(ansSize) {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_listen, 1);
-        socklen_t len = sizeof a;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
+        m_listen = Listen(m_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~BareEcho() {
@@ -75,47 +42,41 @@ public:
         ::close(m_listen);
         m_thread.join();
     }
-    uint16_t port() const { return m_port; }
+    int port() const { return m_port; }
 
 private:
     void serve() {
-        int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        int fd = Accept(m_listen);
         if (fd < 0) {
             return;
         }
-        int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        NoDelay(fd);
         std::vector<uint8_t> req(m_req), ans(m_ans, 0x33);
-        while (recvAll(fd, req.data(), req.size()) && sendAll(fd, ans.data(), ans.size())) {
+        while (ReadExact(fd, req.data(), req.size()) && WriteAll(fd, ans.data(), ans.size())) {
         }
         ::close(fd);
     }
 
     size_t m_req, m_ans;
     int m_listen = -1;
-    uint16_t m_port = 0;
+    int m_port = 0;
     std::thread m_thread;
 };
 
 // Moves kFileSize bytes in blocks: requests of reqSize, answers of ansSize.
 void bareLoop(benchmark::State& state, size_t reqSize, size_t ansSize, size_t payloadPerExchange) {
     BareEcho echo(reqSize, ansSize);
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(echo.port());
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    int fd = Connect(echo.port());
+    if (fd < 0) {
         state.SkipWithError("connect");
         return;
     }
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    NoDelay(fd);
     std::vector<uint8_t> req(reqSize, 0x11), ans(ansSize);
     const size_t exchanges = (kFileSize + payloadPerExchange - 1) / payloadPerExchange;
     for (auto _ : state) {
         for (size_t i = 0; i < exchanges; ++i) {
-            if (!sendAll(fd, req.data(), req.size()) || !recvAll(fd, ans.data(), ans.size())) {
+            if (!WriteAll(fd, req.data(), req.size()) || !ReadExact(fd, ans.data(), ans.size())) {
                 state.SkipWithError("bare exchange");
                 break;
             }

@@ -1,17 +1,13 @@
 #pragma once
-// Shared pieces of the relay benchmarks: loopback sockets, a simulated card
-// that connects to the relay and identifies itself, an echoing card end, and
-// the two roads a benchmark compares (the relay, a plain forwarder).
-#include <arpa/inet.h>
+// Shared pieces of the relay benchmarks: a simulated card that connects to
+// the relay and identifies itself, an echoing card end, and the two roads a
+// benchmark compares (the relay, a plain forwarder).
 #include <benchmark/benchmark.h>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
@@ -24,74 +20,17 @@
 #include "cardsim/Identity.h"
 #include "relay/CardRegistry.h"
 #include "relay/RelayServer.h"
+#include "loopback_sockets.h"
 
 namespace relaybench {
 
-inline sockaddr_in Loopback(int port) {
-    sockaddr_in a;
-    std::memset(&a, 0, sizeof a);
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    return a;
-}
-
-inline int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a = Loopback(0);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
-inline int Connect(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a = Loopback(port);
-    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        if (fd >= 0) close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-inline int Listen(int& port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a = Loopback(0);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(fd, 64);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-    return fd;
-}
-
-// Repeats call (one send or one recv) until n bytes have moved; false when
-// the peer closed or a call failed.
-template <class Byte, class Call>
-inline bool MoveAll(Byte* p, size_t n, Call call) {
-    while (n > 0) {
-        ssize_t k = call(p, n);
-        if (k <= 0) {
-            if (k < 0 && errno == EINTR) continue;
-            return false;
-        }
-        p += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
-}
-
-inline bool WriteAll(int fd, const uint8_t* p, size_t n) {
-    return MoveAll(p, n, [fd](const uint8_t* q, size_t m) { return send(fd, q, m, MSG_NOSIGNAL); });
-}
-
-inline bool ReadExact(int fd, uint8_t* p, size_t n) {
-    return MoveAll(p, n, [fd](uint8_t* q, size_t m) { return recv(fd, q, m, 0); });
-}
+using benchsock::Accept;
+using benchsock::Connect;
+using benchsock::FreePort;
+using benchsock::Listen;
+using benchsock::NoDelay;
+using benchsock::ReadExact;
+using benchsock::WriteAll;
 
 // One request frame: bytes up to the end byte.
 inline cardsim::Bytes ReadFrame(int fd) {
@@ -146,11 +85,6 @@ inline void Echo(int fd) {
     }
 }
 
-inline void NoDelay(int fd) {
-    int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-}
-
 // A plain forwarder: accepts one client and connects it to targetPort, one
 // thread per direction with blocking reads and writes.
 class PlainForwarder {
@@ -176,7 +110,7 @@ private:
         shutdown(to, SHUT_WR);
     }
     void Run() {
-        int client = accept(listen_, nullptr, nullptr);
+        int client = Accept(listen_);
         if (client < 0) return;
         int up = Connect(target_);
         std::thread a(Pump, client, up);
@@ -227,7 +161,7 @@ void RunThroughForwarder(bool noDelay, Drive drive) {
     int echoPort = 0;
     int echoListen = Listen(echoPort);
     std::thread echo([echoListen, noDelay] {
-        int fd = accept(echoListen, nullptr, nullptr);
+        int fd = Accept(echoListen);
         if (fd >= 0) {
             if (noDelay) NoDelay(fd);
             Echo(fd);
