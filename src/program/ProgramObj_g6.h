@@ -23,6 +23,19 @@ public:
     int ChangeFrame(const uint8_t params[kFrameParamsG6Size], const char* pngPath);
     using ProgramObj::ChangeFrame;
 
+    // Generation-6 factory: kinds 0, 4-8 and 11; the three extra bytes go to
+    // the text and picture and background areas. -1 with nothing removed for
+    // a kind it does not make, or for a new id when the list is full.
+    int AddArea(uint16_t id, const uint8_t areaHeader[9], const uint8_t extra[3]);
+    using ProgramObj::AddArea;  // the generation-5 factory stays reachable
+
+    // Rebuilds the program file and the data file and returns 0; throws, and
+    // the object keeps its previous files, when a record cannot be built. The
+    // generation-5 writer stays ProgramObj::IntegrateProgramFile.
+    int IntegrateProgramFile();
+    // Whether the area list holds a background area now.
+    bool holdsBackground() const;
+
     uint8_t m_headerG6[kHeaderG6Size] = {};
     uint8_t m_frameParamsG6[kFrameParamsG6Size] = {};
     uint8_t m_dataFileType = kDataFileType;
