@@ -543,6 +543,160 @@ ZMDUAL_API int zmDual_program_freeBuffer(ProgramFileInfoG5* info);
  * connecting. 0, or the connect or send result. The first argument is not used. */
 ZMDUAL_API int zmDual_program_pictureArea(int unused, const char* ip, int port);
 
+/* ==== Program building, generation 6 ==================================== */
+
+/*
+ * The generation-6 exports fill the same program object as the generation-5
+ * ones (the first export of either family makes it). A generation-6 program
+ * is sent as two files: the program file "Pnnn" (type 0) and its data file
+ * "Dnnn" (type 9), whose name is "D" and the program name's last three
+ * characters (so programs 234 and 1234 share "D234"). Area ids and geometry
+ * are ints of which the low 16 bits count; NULL pointers give -1 and change
+ * nothing. A missing area, or one of another class, prints
+ * "Error:program_<export name without zmDual_program_>==>Can not find the
+ * area.please check areaID.
+" and gives -1. On a program object made by the
+ * generation-5 exports, addProgram_G6, changeProgramParams_G6, addFrame_G6,
+ * changeFrame_G6 and IntegrateProgramFile_G6 print "Error:the program was
+ * made by generation-5 exports; delete it first.
+" and give -1.
+ *
+ * Kept for compatibility: picture pages carry the caller's display bytes 7-8
+ * as their page width.
+ */
+
+/* Program header: program number at bytes 1-4, then 24 bytes stored as given. */
+typedef struct ProgramHeaderG6 {
+    uint8_t byte0;
+    uint32_t programNumber;  /* offset 1: 0-999 "P000".."P999", 1000-9999 the digits */
+    uint8_t params[24];      /* offset 5 */
+} ProgramHeaderG6;
+ZMDUAL_STATIC_ASSERT(sizeof(ProgramHeaderG6) == 29, "ProgramHeaderG6 is 29 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramHeaderG6, params) == 5, "ProgramHeaderG6 params at 5");
+
+/* Area header, then three bytes: for text and picture (0) and background (11)
+ * areas a u16 and a byte written after the area's frame. Kinds: 0 text and
+ * picture, 4-6 picture background, 7-8 gradient background, 11 background. */
+typedef struct AreaParamsG6 {
+    AreaHeader header;
+    uint8_t extra[3];  /* offset 9 */
+} AreaParamsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(AreaParamsG6) == 12, "AreaParamsG6 is 12 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(AreaParamsG6, extra) == 9, "AreaParamsG6 extra at 9");
+
+/* Nine display bytes (byte 1 the display effect), the generation-6 display
+ * byte; shared by the generation-6 picture exports of programs and dynamic areas. */
+typedef struct DisplayParamsG6 {
+    uint8_t display[9];
+    uint8_t displayG6;  /* offset 9 */
+} DisplayParamsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(DisplayParamsG6) == 10, "DisplayParamsG6 is 10 bytes");
+
+/* The display bytes, a byte not read, then the text's style. */
+typedef struct TextParamsG6 {
+    DisplayParamsG6 display;
+    uint8_t unused;   /* offset 10 */
+    TextStyle style;  /* offset 11 */
+} TextParamsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(TextParamsG6) == 31, "TextParamsG6 is 31 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(TextParamsG6, style) == 11, "TextParamsG6 style at 11");
+
+/* Both files for the host to send with zmDual_cmd_ofsWriteFile (the data
+ * file with type 9). Release both with zmDual_program_freeBuffer_G6. */
+typedef struct ProgramFileInfoG6 {
+    char programName[4];     /* not NUL-terminated */
+    uint8_t programType;     /* offset 4: 0 */
+    uint32_t programLength;  /* offset 5: bytes, the closing CRC-32 included */
+    uint8_t* programData;    /* offset 9 */
+    char dataName[4];        /* offset 17 */
+    uint8_t dataType;        /* offset 21: 9 */
+    uint32_t dataLength;     /* offset 22 */
+    uint8_t* dataData;       /* offset 26 */
+} ProgramFileInfoG6;
+ZMDUAL_STATIC_ASSERT(sizeof(ProgramFileInfoG6) == 34, "ProgramFileInfoG6 is 34 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG6, programData) == 9, "programData at 9");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG6, dataName) == 17, "dataName at 17");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG6, dataData) == 26, "dataData at 26");
+
+/* Header, program name and data name; -1 and nothing stored for a number above 9999. */
+ZMDUAL_API int zmDual_program_addProgram_G6(const ProgramHeaderG6* header);
+ZMDUAL_API int zmDual_program_changeProgramParams_G6(const ProgramHeaderG6* header);
+/* Adds an area of params->header.kind under areaId, replacing an area with
+ * that id (the new one goes to the end). -1 with nothing removed for a kind
+ * not made here, or for a 256th id. */
+ZMDUAL_API int zmDual_program_addArea_G6(int areaId, const AreaParamsG6* params);
+/* Removes the area; 0xFFFF with no such area removes every area. 0. */
+ZMDUAL_API int zmDual_program_deleteArea_G6(int areaId);
+/* 0, or 29 for an unknown id; backgrounds are re-made at their new size. */
+ZMDUAL_API int zmDual_program_MoveArea_G6(int areaId, int x, int y, int width, int height);
+/* -1 and nothing stored for a count above 8. */
+ZMDUAL_API int zmDual_program_addPlayPeriodGrp_G6(const PlayPeriodGroup* group);
+/* Program frame: six frame bytes and a PNG. addFrame_G6 gives -1 when a frame
+ * is present; changeFrame_G6 gives -1 ("Error:No frame have been added.
+")
+ * when none is. A PNG that does not load: -1, nothing changed. */
+ZMDUAL_API int zmDual_program_addFrame_G6(const uint8_t* frame6, const char* pngPath);
+ZMDUAL_API int zmDual_program_changeFrame_G6(const uint8_t* frame6, const char* pngPath);
+ZMDUAL_API int zmDual_program_removeFrame_G6(void);
+/* Text (GBK) of a text and picture (or background) area, in a font family or
+ * from a font file (GBK); the ChangeTxt forms keep the font. */
+ZMDUAL_API int zmDual_program_picturesAreaAddTxt_G6(int areaId, const char* text,
+                                                    const char* fontFamily,
+                                                    const TextParamsG6* params);
+ZMDUAL_API int zmDual_program_fontPath_picturesAreaAddTxt_G6(int areaId, const char* text,
+                                                             const char* fontPath,
+                                                             const TextParamsG6* params);
+ZMDUAL_API int zmDual_program_picturesAreaChangeTxt_G6(int areaId, const char* text,
+                                                       const TextParamsG6* params);
+ZMDUAL_API int zmDual_program_fontPath_picturesAreaChangeTxt_G6(int areaId, const char* text,
+                                                                const TextParamsG6* params);
+/* Inserts a PNG picture before position pageIndex with its 10 display bytes;
+ * the file must open ("Error:The picture file :<path> does not exist.ID:", -1). */
+ZMDUAL_API int zmDual_program_pictureAreaAddPic_G6(int areaId, int pageIndex,
+                                                   const DisplayParamsG6* display,
+                                                   const char* pngPath);
+/* Replaces the picture and its display bytes at position pageIndex; -1 when
+ * there is no such position. */
+ZMDUAL_API int zmDual_program_pictureAreaChangePic_G6(int areaId, int pageIndex,
+                                                      const DisplayParamsG6* display,
+                                                      const char* pngPath);
+/* Area frame of a generation-6 text and picture area: six frame bytes and a
+ * PNG whose height is the thickness. 0 also when the area has a frame (kept);
+ * -1 when the PNG has no pixels or the area is a generation-5 one. */
+ZMDUAL_API int zmDual_program_picturesAreaAddFrame_G6(int areaId, const uint8_t* frame6,
+                                                      const char* pngPath);
+/* Background area (kind 11): a picture page (no file test; a missing file
+ * makes no page when the program is written) or one page of a colour (0-7, or
+ * 0xRRGGBB) with the display bytes. */
+ZMDUAL_API int zmDual_program_backGroundPic_G6(int areaId, int pageIndex,
+                                               const DisplayParamsG6* display, const char* pngPath);
+ZMDUAL_API int zmDual_program_backGroundColor_G6(int areaId, const DisplayParamsG6* display,
+                                                 uint32_t colour);
+/* Area sound: 16 setting bytes and a GBK text spoken with the area. An empty
+ * text prints "Error:soundData is empty.
+", clears the sound and gives -1. */
+ZMDUAL_API int zmDual_program_pictureAreaEnableSound_G6(int areaId, const uint8_t* settings16,
+                                                        const char* text);
+ZMDUAL_API int zmDual_program_pictureAreaChangeSoundSettings_G6(int areaId,
+                                                                const uint8_t* settings16,
+                                                                const char* text);
+ZMDUAL_API int zmDual_program_pictureAreaDisableSound_G6(int areaId);
+/* Picture or gradient background (kinds 4-8): one page from the PNG, scaled to
+ * the area, with page bytes 1, 3 and 4-5 := a, b, c. pathLength must be the
+ * path's length. -1 (no message, nothing changed) for a path that does not
+ * open, a wrong length or a missing area. */
+ZMDUAL_API int zmDual_progrm_SetBGAttribs_G6(int areaId, const char* pngPath, int pathLength,
+                                             int a, int b, int c);
+/* Does nothing; 0. */
+ZMDUAL_API int zmDual_progrm_AddBGAttribs_G6(void);
+/* Renders every area and writes both files into *out (copies the caller
+ * frees with zmDual_program_freeBuffer_G6). Areas of classes that have no
+ * generation-6 record are left out with an "Error:" line. 0, or -1 with *out
+ * zeroed. */
+ZMDUAL_API int zmDual_program_IntegrateProgramFile_G6(ProgramFileInfoG6* out);
+/* Frees both copies and sets the pointers to NULL; 0 (-1 for NULL). */
+ZMDUAL_API int zmDual_program_freeBuffer_G6(ProgramFileInfoG6* info);
+
 /* ==== Relay server ====================================================== */
 
 /* One card reachable through the relay: its barcode (zero-terminated unless it

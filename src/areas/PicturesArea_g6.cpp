@@ -141,7 +141,14 @@ int PicturesArea_g6::WriteAreaData(std::vector<uint8_t>& record, std::vector<uin
     out.reserve(RecordLengthG6());
     out.insert(out.end(), m_rawHeader, m_rawHeader + kRawHeaderSize);
     if (hasFrame()) {
-        out.insert(out.end(), m_frameBlockG6, m_frameBlockG6 + kFrameBlockSize);
+        uint8_t block[kFrameBlockSize] = {};
+        std::memcpy(block, m_frameBlockG6, kFrameBlockSize);
+        if (block[0] == 0) {
+            // Set by the generation-5 form: its six bytes in the generation-6 block.
+            std::memcpy(block + 1, m_frameBlock + 1, 6);
+        }
+        block[0] = 1;
+        out.insert(out.end(), block, block + kFrameBlockSize);
         out.insert(out.end(), packedFrame().begin(), packedFrame().end());
     } else {
         out.push_back(0);

@@ -41,8 +41,8 @@ const AreaRow kAreasG6[] = {
 
 }  // namespace
 
-int ProgramObj_g6::AddArea(uint16_t id, const uint8_t areaHeader[9], const uint8_t extra[3]) {
-    if (!roomForArea(id)) {
+int addAreaG6(ProgramObj& program, uint16_t id, const uint8_t areaHeader[9], const uint8_t extra[3]) {
+    if (!program.roomForArea(id)) {
         return -1;
     }
     std::unique_ptr<KWarea> area;
@@ -56,6 +56,6 @@ int ProgramObj_g6::AddArea(uint16_t id, const uint8_t areaHeader[9], const uint8
         protocol->setOwnHeader(areaHeader);
         protocol->ResetFrameData();
     }
-    placeArea(id, areaHeader, std::move(area));
+    program.placeArea(id, areaHeader, std::move(area));
     return 0;
 }

@@ -3,6 +3,10 @@
 // plus the generation-6 header, frame block and companion data file.
 #include "program/ProgramObj.h"
 
+// The generation-6 factory, also for an object the generation-5 exports made
+// (its areas are then left out of its generation-5 file).
+int addAreaG6(ProgramObj& program, uint16_t id, const uint8_t areaHeader[9], const uint8_t extra[3]);
+
 class ProgramObj_g6 : public ProgramObj {
 public:
     static constexpr size_t kHeaderG6Size = 29;
@@ -26,7 +30,9 @@ public:
     // Generation-6 factory: kinds 0, 4-8 and 11; the three extra bytes go to
     // the text and picture and background areas. -1 with nothing removed for
     // a kind it does not make, or for a new id when the list is full.
-    int AddArea(uint16_t id, const uint8_t areaHeader[9], const uint8_t extra[3]);
+    int AddArea(uint16_t id, const uint8_t areaHeader[9], const uint8_t extra[3]) {
+        return addAreaG6(*this, id, areaHeader, extra);
+    }
     using ProgramObj::AddArea;  // the generation-5 factory stays reachable
 
     // Rebuilds the program file and the data file and returns 0; throws, and
