@@ -554,12 +554,10 @@ ZMDUAL_API int zmDual_program_pictureArea(int unused, const char* ip, int port);
  * are ints of which the low 16 bits count; NULL pointers give -1 and change
  * nothing. A missing area, or one of another class, prints
  * "Error:program_<export name without zmDual_program_>==>Can not find the
- * area.please check areaID.
-" and gives -1. On a program object made by the
+ * area.please check areaID.\n" and gives -1. On a program object made by the
  * generation-5 exports, addProgram_G6, changeProgramParams_G6, addFrame_G6,
  * changeFrame_G6 and IntegrateProgramFile_G6 print "Error:the program was
- * made by generation-5 exports; delete it first.
-" and give -1.
+ * made by generation-5 exports; delete it first.\n" and give -1.
  *
  * Kept for compatibility: picture pages carry the caller's display bytes 7-8
  * as their page width.
