@@ -4,6 +4,7 @@
 #include "cardsim/Codec.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace cardsim {
 
@@ -23,6 +24,8 @@ struct Reading {
     size_t restPos = 0;  // the background byte
 };
 
+constexpr uint32_t kAreaHeader = 9;  // every record starts with one
+
 // True when the background byte at pos is followed by a count and that many
 // length-prefixed records ending exactly at end.
 bool recordsChain(const Bytes& b, size_t pos, size_t end) {
@@ -32,11 +35,28 @@ bool recordsChain(const Bytes& b, size_t pos, size_t end) {
     for (size_t i = 0; i < count; ++i) {
         if (end - pos < 4) return false;
         const uint64_t L = get32(b, pos);
-        if (L > end - pos - 4) return false;
+        if (L < kAreaHeader || L > end - pos - 4) return false;
         pos += 4 + static_cast<size_t>(L);
     }
     return pos == end;
 }
+
+// recordsChain by position: period counts and frame sizes reach the same
+// positions many times over.
+class ChainCache {
+public:
+    ChainCache(const Bytes& b, size_t end) : b_(b), end_(end), known_(end + 1, -1) {}
+    bool operator()(size_t pos) {
+        if (pos > end_) return false;
+        if (known_[pos] < 0) known_[pos] = recordsChain(b_, pos, end_) ? 1 : 0;
+        return known_[pos] == 1;
+    }
+
+private:
+    const Bytes& b_;
+    size_t end_;
+    std::vector<signed char> known_;
+};
 
 std::vector<Bytes> records(const Bytes& b, const Reading& r, std::vector<size_t>* offsets = nullptr) {
     std::vector<Bytes> out;
@@ -55,6 +75,7 @@ std::vector<Bytes> records(const Bytes& b, const Reading& r, std::vector<size_t>
 // with a background byte 0.
 std::vector<Reading> readings(const Bytes& b, size_t end, const ScreenFormat& f, bool requireBackground) {
     std::vector<Reading> out;
+    ChainCache chains(b, end);
     const int fromPeriods = b[kHeader] == 0 ? 0 : 1;
     const int toPeriods = b[kHeader] == 0 ? 0 : kMaxPeriods;
     for (int n = fromPeriods; n <= toPeriods; ++n) {
@@ -65,7 +86,7 @@ std::vector<Reading> readings(const Bytes& b, size_t end, const ScreenFormat& f,
         auto take = [&](const Reading& c) {
             if (c.restPos >= end) return;
             if (requireBackground && b[c.restPos] != 0) return;
-            if (recordsChain(b, c.restPos, end)) out.push_back(c);
+            if (chains(c.restPos)) out.push_back(c);
         };
         if (b[r.framePos] == 0) {
             r.restPos = r.framePos + 1;
