@@ -144,6 +144,28 @@ TEST_F(FileWrites, LargestChunksThatFitAFrameGoThroughLargerOnesAreRefusedAtTheC
     EXPECT_TRUE(card.commands(0xA1, 0x03).empty());
 }
 
+// The limit the header gives: a chunk of up to 16337 data bytes (generation 5:
+// 16338) fits a frame whatever the bytes are: 9 frame bytes and at most twice
+// the body (28 or 27 header bytes, 5 + 9 command bytes, the chunk) <= 32767.
+TEST_F(FileWrites, LargestPacketLengthForAnyBytes) {
+    for (const uint16_t type : {0x0062, 0x0051}) {
+        LoopbackCard card(Identity::forType(type));
+        const int largest = type == 0x0062 ? 16337 : 16338;
+        Bytes file(2 * largest, 0x5A);  // every byte escaped
+        ASSERT_EQ(zmDual_set_packetLen(largest), 0);
+        EXPECT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, card.port(), "EDGE", 1, 2 * largest, 1, file.data()), 0)
+            << type;
+        EXPECT_EQ(chunksOf(card, 0x03),
+                  (std::vector<WriteChunk>{{0, largest, 0}, {static_cast<uint32_t>(largest), largest, 1}}))
+            << type;
+        card.sim.clearRequests();
+        ASSERT_EQ(zmDual_set_packetLen(16400), 0);  // twice 16400 is past any frame
+        EXPECT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, card.port(), "EDGF", 1, 16400, 1, file.data()), -1)
+            << type;
+        EXPECT_TRUE(card.commands(0xA1, 0x03).empty()) << type;
+    }
+}
+
 TEST(StoreRecords, FieldsSitAtTheirOffsets) {
     EXPECT_EQ(offsetof(OfsDirBlock, selector), 0u);
     EXPECT_EQ(offsetof(OfsDirBlock, count), 1u);
