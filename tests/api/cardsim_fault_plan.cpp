@@ -60,9 +60,9 @@ TEST_P(FaultPlanOverTcp, ResultsOfThreeCalls) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FaultPlanOverTcp,
     ::testing::Values(
-        PlanCase{"BadCrcEveryRequest", Plan(Fault::wrongCrc()), {-3, -3, -3}},
+        PlanCase{"BadCrcEveryRequest", Plan(Fault::wrongCrc()), {ZMDUAL_ERR_CRC, ZMDUAL_ERR_CRC, ZMDUAL_ERR_CRC}},
         PlanCase{"RefuseEveryRequest", Plan(Fault{}, 0, 0x0108), {264, 264, 264}},
-        PlanCase{"CloseEveryRequest", Plan(Fault::close()), {-1, -1, -1}},
+        PlanCase{"CloseEveryRequest", Plan(Fault::close()), {ZMDUAL_ERR_FAILED, ZMDUAL_ERR_FAILED, ZMDUAL_ERR_FAILED}},
         PlanCase{"ShortDelayIsWaitedFor", Plan(Fault::delayed(Millis(300))), {0, 0}},
         PlanCase{"BadCrcAtTheSecond", Plan(Fault::wrongCrc(), 2), {-3, 0, 0}},
         PlanCase{"RefuseAtTheFourth", Plan(Fault{}, 4, 0x0108), {0, 264, 0}},
@@ -75,6 +75,37 @@ INSTANTIATE_TEST_SUITE_P(
                      return f;
                  }(), 2), {-3, 0}}),
     [](const ::testing::TestParamInfo<PlanCase>& i) { return std::string(i.param.name); });
+
+// The named results as the wire produces them: each fault on the status query
+// (the second request of the call) against the code a host tests for.
+TEST(FaultPlan, NamedResults) {
+    struct Case {
+        const char* name;
+        Fault fault;
+        int result;
+    } cases[] = {
+        {"no fault", Fault{}, ZMDUAL_OK},
+        {"wrong start byte", Fault::wrongStart(), ZMDUAL_ERR_FAILED},
+        {"wrong end byte", Fault::wrongEnd(), ZMDUAL_ERR_FAILED},
+        {"wrong XOR", Fault::wrongXor(), ZMDUAL_ERR_XOR},
+        {"wrong CRC", Fault::wrongCrc(), ZMDUAL_ERR_CRC},
+        {"version 9", Fault::wrongVersion(9), ZMDUAL_ERR_VERSION},
+        {"10 bytes past the 61 of the room", Fault::longer(10), ZMDUAL_TRUNCATED},
+    };
+    for (const Case& c : cases) {
+        LoopbackCard card;
+        ASSERT_TRUE(card.started);
+        Plan(c.fault, 2).applyTo(card.sim);
+        EXPECT_EQ(Status(card.port()), c.result) << c.name;
+    }
+    LoopbackCard card;
+    card.sim.scriptAnswer(cardsim::Match::command(0xA2, 0x0F), cardsim::Answer::ack());  // no data
+    EXPECT_EQ(Status(card.port()), ZMDUAL_OK) << "an acknowledgement of a query";
+    card.sim.scriptAnswer(cardsim::Match::command(0xA2, 0x0F), cardsim::Answer::data({1}).withGroupCode(0xA3, 0x8F));
+    EXPECT_EQ(Status(card.port()), ZMDUAL_ERR_ANSWER) << "another group";
+    card.sim.scriptAnswer(cardsim::Match::command(0xA2, 0x0F), cardsim::Answer::refuse(0x0203));
+    EXPECT_EQ(Status(card.port()), 0x0203) << "a refusal";
+}
 
 // Frames that fail to decode stay unanswered under a refusal for every
 // request, and they count as requests for the Nth.
