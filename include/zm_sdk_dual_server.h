@@ -328,6 +328,8 @@ ZMDUAL_API int zmDual_cmd_uart_ofsFreeDirBlock(OfsDirBlock* block);
  * TCP port 5005. The local ports are fixed, so two of these calls at once (in
  * any process) may take each other's answers. Besides a card's error code, a
  * positive result can be the errno of a failed adapter query or socket.
+ * Each broadcast exchange waits up to 4 s (4 rounds of 1 s) for its answer, and
+ * every socket closed costs 10 ms.
  */
 
 /* Bytes 32..51 of a ControllerInfo filled by zmDual_cmd_searchController or
