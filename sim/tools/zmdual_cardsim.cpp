@@ -190,7 +190,7 @@ const OptionSpec kOptions[] = {
          s.programScreen = *f;
          return "";
      }},
-    {"--show", "DIR", "draw each program file stored as PNGs under DIR/NAME/ (created)",
+    {"--show", "DIR", "draw each program file stored as PNGs under DIR/NAME/",
      [](Settings& s, const char* v) -> std::string {
          if (*v == '\0') return "wants a folder";
          s.showDir = v;
