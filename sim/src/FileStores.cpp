@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 
@@ -58,22 +60,46 @@ bool persistable(const std::string& name) {
     return true;
 }
 
-void saveFile(const FileStores& fs, const char* store, const std::string& name, const StoredFile& f) {
-    if (fs.persistDir.empty() || !persistable(name)) return;
-    ::mkdir(fs.persistDir.c_str(), 0755);
-    ::mkdir(storeDir(fs, store).c_str(), 0755);
-    std::ofstream out(filePath(fs, store, name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
+// A store change that did not reach the folder: counted and told, never silent.
+void saveFailed(FileStores& fs, const std::string& what, const std::string& path, int err) {
+    ++fs.saveFailures;
+    const std::string line = what + " " + path + ": " + std::strerror(err);
+    if (fs.warn) fs.warn(line);
+    else say(fs, line);
 }
 
-void removeFile(const FileStores& fs, const char* store, const std::string& name) {
+void saveFile(FileStores& fs, const char* store, const std::string& name, const StoredFile& f) {
+    if (fs.persistDir.empty()) return;
+    const std::string path = filePath(fs, store, name);
+    if (!persistable(name)) {
+        saveFailed(fs, std::string(store) + ": not saved (name unfit for a file name),", path, EINVAL);
+        return;
+    }
+    ::mkdir(fs.persistDir.c_str(), 0755);
+    ::mkdir(storeDir(fs, store).c_str(), 0755);
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        saveFailed(fs, std::string(store) + ": could not save", path, errno);
+        return;
+    }
+    const bool written = std::fwrite(f.bytes.data(), 1, f.bytes.size(), out) == f.bytes.size();
+    const int writeErr = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) saveFailed(fs, std::string(store) + ": could not save", path, written ? errno : writeErr);
+}
+
+void removeFile(FileStores& fs, const char* store, const std::string& name) {
     if (fs.persistDir.empty() || !persistable(name)) return;
-    std::remove(filePath(fs, store, name).c_str());
+    const std::string path = filePath(fs, store, name);
+    if (std::remove(path.c_str()) != 0 && errno != ENOENT) saveFailed(fs, std::string(store) + ": could not remove", path, errno);
 }
 
 void loadStore(const FileStores& fs, const char* store, FileStore& into) {
     forEachSavedName(fs, store, [&](const std::string& name) {
-        std::ifstream in(filePath(fs, store, name), std::ios::binary);
+        struct stat st{};
+        const std::string path = filePath(fs, store, name);
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;  // a folder is no file
+        std::ifstream in(path, std::ios::binary);
         StoredFile f;
         f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         into.files[name] = std::move(f);
@@ -102,7 +128,13 @@ Answer refuseChunk(FileStore& st, uint16_t err) {
     return Answer::refuse(err);
 }
 
-Answer writeChunk(FileStores& fs, FileStore& st, const Request& r, const char* store, bool config) {
+// A program file (type 0) ends with the CRC-32 of everything before it.
+bool programCrcFits(const Bytes& file) {
+    return file.size() >= 4 && crc32IsoHdlc(file.data(), file.size() - 4) == get32(file, file.size() - 4);
+}
+
+Answer writeChunk(FileStores& fs, FileStore& st, const Request& r, const char* store, bool config,
+                  std::string* storedName = nullptr) {
     if (r.data.size() < kChunkHead) return refuseChunk(st, kErrBadLength);
     PendingWrite& w = st.write;
     if (!w.active || nameAt(r.data, 0) != w.name) return refuseChunk(st, kErrNoWrite);
@@ -122,6 +154,10 @@ Answer writeChunk(FileStores& fs, FileStore& st, const Request& r, const char* s
         const uint16_t crc = crc16Arc(w.received.data(), w.length - 2);
         if (get16(w.received, w.length - 2) != crc) return refuseChunk(st, kErrConfigCrc);
     }
+    if (!config && w.type == 0 && !programCrcFits(w.received)) {
+        say(fs, std::string(store) + ": refused program \"" + w.name + "\": its last four bytes are not its CRC-32");
+        return refuseChunk(st, kErrProgramCrc);
+    }
     StoredFile f;
     f.type = w.type;
     f.flag = w.flag;
@@ -132,6 +168,7 @@ Answer writeChunk(FileStores& fs, FileStore& st, const Request& r, const char* s
     saveFile(fs, store, name, st.files[name]);
     say(fs, std::string(store) + ": stored \"" + name + "\", " + std::to_string(st.files[name].bytes.size()) +
                 " bytes");
+    if (storedName) *storedName = name;
     return Answer::ack();
 }
 
@@ -237,6 +274,29 @@ Answer transferStatus(FileStores& fs) {
 
 }  // namespace
 
+std::string preparePersistDir(const std::string& dir) {
+    if (dir.empty()) return "empty folder name";
+    // Every missing folder on the way, as mkdir -p.
+    for (size_t at = dir.find('/', 1);; at = dir.find('/', at + 1)) {
+        const std::string part = dir.substr(0, at);
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return part + ": " + std::strerror(errno);
+        if (at == std::string::npos) break;
+    }
+    for (const char* store : {"ofs", "conf"}) {
+        const std::string sub = dir + "/" + store;
+        if (::mkdir(sub.c_str(), 0755) != 0 && errno != EEXIST) return sub + ": " + std::strerror(errno);
+        struct stat st{};
+        if (::stat(sub.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return sub + ": not a folder";
+        // A probe file: mkdir and stat do not tell whether files can be written there.
+        const std::string probe = sub + "/.write-check";
+        FILE* f = std::fopen(probe.c_str(), "wb");
+        if (f == nullptr) return sub + ": " + std::strerror(errno);
+        std::fclose(f);
+        std::remove(probe.c_str());
+    }
+    return "";
+}
+
 Bytes directoryEntry(const std::string& name, const StoredFile& f) {
     Bytes e(kEntrySize, 0);
     for (size_t i = 0; i < 4 && i < name.size(); ++i) e[i] = static_cast<uint8_t>(name[i]);
@@ -274,7 +334,16 @@ void installFileStores(CardSim& sim, const std::string& persistDir,
     });
     on(0x01, [](const Request& r, FileStores& fs) { return deleteFiles(fs, fs.ofs, r, "ofs", fs.lastOfsDeleteLength); });
     on(0x02, [](const Request& r, FileStores& fs) { return beginWrite(fs, fs.ofs, r, "ofs"); });
-    on(0x03, [](const Request& r, FileStores& fs) { return writeChunk(fs, fs.ofs, r, "ofs", false); });
+    sim.on(kFiles, 0x03, [](const Request& r, CardState& s) {
+        FileStores& fs = s.ext<FileStores>();
+        std::string stored;
+        Answer a = writeChunk(fs, fs.ofs, r, "ofs", false, &stored);
+        if (!stored.empty()) {
+            const auto listeners = fs.ofsStored;  // a listener may add another
+            for (const auto& l : listeners) l(stored, fs.ofs.files[stored], s);
+        }
+        return a;
+    });
     on(0x04, [](const Request& r, FileStores& fs) { return startRead(fs.ofs, r, false); });
     on(0x05, [](const Request& r, FileStores& fs) { return readBlock(fs, fs.ofs, r); });
     on(0x06, [](const Request& r, FileStores& fs) { return dirCount(fs, r); });
