@@ -60,8 +60,8 @@ bool fileOpens(const std::string& name) {
     return true;
 }
 
-// Draws a PNG file scaled straight onto the whole w x h target; a file that is
-// not a PNG draws nothing.
+// Draws a PNG file scaled straight onto the whole w x h target (by w/pw and
+// h/ph, whichever way each side goes); a file that is not a PNG draws nothing.
 void drawPictureScaled(cairo_t* cr, const std::string& fileName, int w, int h) {
     cairo_surface_t* pic = cairo_image_surface_create_from_png(fileName.c_str());
     if (cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS) {
@@ -71,6 +71,9 @@ void drawPictureScaled(cairo_t* cr, const std::string& fileName, int w, int h) {
             cairo_save(cr);
             cairo_scale(cr, static_cast<double>(w) / pw, static_cast<double>(h) / ph);
             cairo_set_source_surface(cr, pic, 0, 0);
+            // Edge pixels repeat outward, so scaling does not fade the border
+            // of the picture into the transparent page.
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_paint(cr);
             cairo_restore(cr);
         }
