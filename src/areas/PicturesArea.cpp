@@ -238,12 +238,6 @@ int PicturesArea::TextWidthUcs2(const std::string& ucs2) const {
 
 namespace {
 
-struct PageDraw {
-    cairo_t* cr;
-    int W;
-    int H;
-};
-
 void drawMultiLine(const PicturesArea& area, cairo_t* cr, int W, int H,
                    const std::vector<std::string>& pageLines, bool preview) {
     cairo_font_extents_t fe;
@@ -339,10 +333,11 @@ void drawSingleLine(const PicturesArea& area, cairo_t* cr, int W, int H, const s
 
 namespace {
 
-// A zeroed W x H page with the area's font, size and colour set.
+// A zeroed W x H page; for text, with the area's font, size and colour set.
 class PageSurface {
 public:
-    PageSurface(const PicturesArea& area, int W, int H)
+    enum Use { kText, kPicture };
+    PageSurface(const PicturesArea& area, int W, int H, Use use = kText)
         : m_pixels(static_cast<size_t>(W) * H * 4, 0) {
         const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, W);
         m_surface = cairo_image_surface_create_for_data(m_pixels.data(), CAIRO_FORMAT_ARGB32, W,
@@ -352,9 +347,11 @@ public:
         cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(m_cr);
         cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
-        area.SetCairoFont(m_cr, area.textStyle().bold != 0, area.textStyle().italic != 0);
-        setCairoColor(m_cr, area.textColor());
-        cairo_set_font_size(m_cr, area.fontPixels());
+        if (use == kText) {
+            area.SetCairoFont(m_cr, area.textStyle().bold != 0, area.textStyle().italic != 0);
+            setCairoColor(m_cr, area.textColor());
+            cairo_set_font_size(m_cr, area.fontPixels());
+        }
     }
     ~PageSurface() {
         if (m_cr != nullptr) {
@@ -444,7 +441,7 @@ void PicturesArea::RenderScrollWindow(const std::string& textGbk, int32_t x) {
 }
 
 void PicturesArea::RenderPicturePage(const std::string& fileName) {
-    PageSurface page(*this, m_drawWidth, m_drawHeight);
+    PageSurface page(*this, m_drawWidth, m_drawHeight, PageSurface::kPicture);
     drawPictureScaled(page.cr(), fileName, m_drawWidth, m_drawHeight);
     m_renderedPages.push_back(page.take());
 }
@@ -466,7 +463,7 @@ void PicturesArea::packFrame() {
     const int fw = m_frame->width;
     const int fh = m_frame->height;
     // The frame as plain ARGB32 rows, whatever format the PNG loaded in.
-    PageSurface copy(*this, fw, fh);
+    PageSurface copy(*this, fw, fh, PageSurface::kPicture);
     cairo_set_source_surface(copy.cr(), m_frame->surface, 0, 0);
     cairo_set_operator(copy.cr(), CAIRO_OPERATOR_SOURCE);
     cairo_paint(copy.cr());
@@ -651,12 +648,15 @@ namespace {
 // A cairo-owned W x H surface with the area's font, size and colour.
 struct PreviewSurface {
     Canvas canvas;
-    PreviewSurface(const PicturesArea& area, int W, int H)
+    PreviewSurface(const PicturesArea& area, int W, int H, bool text)
         : canvas(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H)) {
         cairo_set_source_rgba(canvas.cr, 0, 0, 0, 0);
         cairo_set_operator(canvas.cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(canvas.cr);
         cairo_set_operator(canvas.cr, CAIRO_OPERATOR_OVER);
+        if (!text) {
+            return;
+        }
         area.SetCairoFont(canvas.cr, area.textStyle().bold != 0, area.textStyle().italic != 0);
         setCairoColor(canvas.cr, area.textColor());
         cairo_set_font_size(canvas.cr, area.fontPixels());
@@ -665,21 +665,21 @@ struct PreviewSurface {
 }  // namespace
 
 void PicturesArea::RenderMultiLinePagePng(const std::vector<std::string>& pageLines) {
-    PreviewSurface s(*this, m_drawWidth, m_drawHeight);
+    PreviewSurface s(*this, m_drawWidth, m_drawHeight, true);
     drawMultiLine(*this, s.canvas.cr, m_drawWidth, m_drawHeight, pageLines, true);
     cairo_surface_flush(s.canvas.surface);
     cairo_surface_write_to_png_stream(s.canvas.surface, appendPngBytes, this);
 }
 
 void PicturesArea::RenderSingleLinePagePng(const std::string& line) {
-    PreviewSurface s(*this, m_drawWidth, m_drawHeight);
+    PreviewSurface s(*this, m_drawWidth, m_drawHeight, true);
     drawSingleLine(*this, s.canvas.cr, m_drawWidth, m_drawHeight, line);
     cairo_surface_flush(s.canvas.surface);
     cairo_surface_write_to_png_stream(s.canvas.surface, appendPngBytes, this);
 }
 
 void PicturesArea::RenderPicturePng(const std::string& fileName) {
-    PreviewSurface s(*this, m_drawWidth, m_drawHeight);
+    PreviewSurface s(*this, m_drawWidth, m_drawHeight, false);
     drawPictureScaled(s.canvas.cr, fileName, m_drawWidth, m_drawHeight);
     cairo_surface_flush(s.canvas.surface);
     cairo_surface_write_to_png_stream(s.canvas.surface, appendPngBytes, this);
