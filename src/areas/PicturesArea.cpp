@@ -457,25 +457,9 @@ void PicturesArea::clearPages() {
 }
 
 void PicturesArea::packFrame() {
-    if (m_framePresent == 0 || !m_frame || !m_frame->loaded()) {
-        return;
+    if (m_framePresent != 0 && m_frame) {
+        m_packedFrame = m_frame->Pack(*this);
     }
-    const int fw = m_frame->width;
-    const int fh = m_frame->height;
-    // The frame as plain ARGB32 rows, whatever format the PNG loaded in.
-    PageSurface copy(*this, fw, fh, PageSurface::kPicture);
-    cairo_set_source_surface(copy.cr(), m_frame->surface, 0, 0);
-    cairo_set_operator(copy.cr(), CAIRO_OPERATOR_SOURCE);
-    cairo_paint(copy.cr());
-    const std::vector<uint8_t> pixels = copy.take();
-
-    const ScreenParams sp = currentScreenParams();
-    std::vector<uint8_t> out(packedSize(sp.colorMode, sp.pixelMode, 0, fw, fh));
-    uint32_t len = 0;
-    packPixelsWith(m_gammaRed, m_gammaGreen, m_gammaBlue, pixels.data(), out.data(), out.size(),
-                   &len, 0, fw, fh, PackSettings{sp.colorMode, sp.pixelMode, sp.dualPixel});
-    out.resize(len);
-    m_packedFrame = std::move(out);
 }
 
 void PicturesArea::GeneratePageData() {
