@@ -93,6 +93,11 @@ cairo_text_extents_t dejaVuExtents(const std::string& text, double px) {
     return e;
 }
 
+// Packed fields, read by value (gtest binds references).
+uint16_t pagesOf(const OnePageImage& i) { return i.pageCount; }
+uint32_t bytesOf(const OnePageImage& i) { return i.byteCount; }
+const uint8_t* dataOf(const OnePageImage& i) { return i.pngData; }
+
 class AreaPages : public ::testing::Test {
 protected:
     void SetUp() override { setScreenParams(1, 0x0051, 1); }
@@ -167,9 +172,9 @@ TEST_F(AreaPages, EmptyDrawingSizeMakesNoLinesNoPagesNoPreview) {
         OnePageImage img{7, 7, reinterpret_cast<const uint8_t*>(&img)};
         out = captured([&] { EXPECT_EQ(a.GetOnePage(0, &img), -1); });
         EXPECT_EQ(countOf(out, "Error:"), 1u) << out;
-        EXPECT_EQ(img.pageCount, 0);
-        EXPECT_EQ(img.byteCount, 0u);
-        EXPECT_EQ(img.pngData, nullptr);
+        EXPECT_EQ(pagesOf(img), 0);
+        EXPECT_EQ(bytesOf(img), 0u);
+        EXPECT_EQ(dataOf(img), nullptr);
     }
 }
 
@@ -335,7 +340,7 @@ TEST_F(AreaPages, PicturesAreScaledStraightOntoThePage) {
 
 // Decodes preview bytes and returns pixel (x, y), checking the size.
 uint32_t previewPixel(const OnePageImage& img, int w, int h, int x, int y) {
-    cairo_surface_t* s = decodePng(img.pngData, img.byteCount);
+    cairo_surface_t* s = decodePng(dataOf(img), bytesOf(img));
     EXPECT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(s), w);
     EXPECT_EQ(cairo_image_surface_get_height(s), h);
@@ -355,9 +360,9 @@ TEST_F(AreaPages, PreviewOfTextOnly) {
     OnePageImage img{};
     std::string out = captured([&] { EXPECT_EQ(a.GetOnePage(10, &img), 0); });
     EXPECT_EQ(out, "Error:pageNum out of range.\n");
-    EXPECT_EQ(img.pageCount, 3);
-    EXPECT_EQ(img.byteCount, a.previewBytes().size());
-    EXPECT_EQ(img.pngData, reinterpret_cast<const uint8_t*>(a.previewBytes().data()));
+    EXPECT_EQ(pagesOf(img), 3);
+    EXPECT_EQ(bytesOf(img), a.previewBytes().size());
+    EXPECT_EQ(dataOf(img), reinterpret_cast<const uint8_t*>(a.previewBytes().data()));
     previewPixel(img, 64, 16, 0, 0);
     out = captured([&] { EXPECT_EQ(a.GetOnePage(-1, &img), 0); });
     EXPECT_EQ(out, "Error:pageNum out of range.\n");
@@ -368,7 +373,7 @@ TEST_F(AreaPages, PreviewOfTextOnly) {
     setHeader(single, 0, 0, 64, 16);
     single.AddTxtFontPath("one\ntwo", kDejaVu, style(0, 9), effect(0));
     EXPECT_EQ(single.GetOnePage(1, &img), 0);
-    EXPECT_EQ(img.pageCount, 0);
+    EXPECT_EQ(pagesOf(img), 0);
     previewPixel(img, 64, 16, 0, 0);
 }
 
@@ -390,7 +395,7 @@ TEST_F(AreaPages, PreviewNumberingWithTextAndPictures) {
                          Case{9, 0xFF00FF00u}, Case{-1, 0xFF00FF00u}}) {
         const std::string out = captured([&] { EXPECT_EQ(a.GetOnePage(c.n, &img), 0) << c.n; });
         EXPECT_EQ(out, "") << c.n;
-        EXPECT_EQ(img.pageCount, 4) << c.n;
+        EXPECT_EQ(pagesOf(img), 4) << c.n;
         if (c.centre != 0) {
             EXPECT_EQ(previewPixel(img, 32, 16, 16, 8), c.centre) << c.n;
         } else {
@@ -401,9 +406,9 @@ TEST_F(AreaPages, PreviewNumberingWithTextAndPictures) {
     a.AddPic(2, "gone.png", effect(0));
     std::string out = captured([&] { EXPECT_EQ(a.GetOnePage(4, &img), -1); });
     EXPECT_EQ(out, "Error:The picture is not exist. filename is : gone.png \n");
-    EXPECT_EQ(img.pageCount, 0);
-    EXPECT_EQ(img.byteCount, 0u);
-    EXPECT_EQ(img.pngData, nullptr);
+    EXPECT_EQ(pagesOf(img), 0);
+    EXPECT_EQ(bytesOf(img), 0u);
+    EXPECT_EQ(dataOf(img), nullptr);
     out = captured([&] { EXPECT_EQ(a.GetOnePage(99, &img), -1); });
     EXPECT_EQ(out, "Error:The last picture is not exist.\n");
 }
@@ -419,7 +424,7 @@ TEST_F(AreaPages, PreviewOfPicturesOnlyAndOfNothing) {
     a.AddPic(0, "red.png", effect(0));
     a.AddPic(1, "green.png", effect(0));
     EXPECT_EQ(a.GetOnePage(0, &img), 0);
-    EXPECT_EQ(img.pageCount, 0);
+    EXPECT_EQ(pagesOf(img), 0);
     EXPECT_EQ(previewPixel(img, 8, 8, 4, 4), 0xFFFF0000u);
     EXPECT_EQ(a.GetOnePage(5, &img), 0);
     EXPECT_EQ(previewPixel(img, 8, 8, 4, 4), 0xFF00FF00u);
