@@ -192,6 +192,30 @@ TEST_F(AreaPages, ModeAndTextMessages) {
     EXPECT_EQ(a.m_fontPath, kDejaVu);  // ChangeTxt keeps the font
 }
 
+TEST_F(AreaPages, FontSelectionAndStyle) {
+    PicturesArea a;
+    setHeader(a, 0, 0, 64, 16);
+    TextStyle st = style(1, 10);
+    st.color = 0x123456;
+    PageParamsG5 p = effect(6);
+    p.display0 = 9;
+    a.AddTxt("abc", "DejaVu Sans", st, p);
+    EXPECT_EQ(a.m_fontFamily, "DejaVu Sans");
+    EXPECT_TRUE(a.m_fontPath.empty());
+    EXPECT_EQ(a.fontPixels(), 13.0);  // 10 pt * 4 / 3 = 13.33
+    EXPECT_EQ(a.textColor(), 0x123456u);
+    EXPECT_EQ(a.pageTemplate().effect, 6);
+    EXPECT_EQ(a.pageTemplate().display0, 9);
+    a.ChangeTxt("de", style(1, 11), effect(0));
+    EXPECT_EQ(a.m_fontFamily, "DejaVu Sans");
+    EXPECT_EQ(a.fontPixels(), 15.0);  // 14.67 rounds up
+    EXPECT_EQ(a.text(), "de");
+    a.AddTxtFontPath("f", kDejaVu, style(1, 9), effect(0));
+    EXPECT_TRUE(a.m_fontFamily.empty());
+    EXPECT_EQ(a.m_fontPath, kDejaVu);
+    EXPECT_EQ(a.fontPixels(), 12.0);
+}
+
 TEST_F(AreaPages, BreakingFollowsTheMeasuredWidth) {
     PicturesArea a;
     setHeader(a, 0, 0, 64, 64);
