@@ -58,6 +58,9 @@ TEST_F(AreaRecord, PictureOnlyFixture) {
               ToHex(HexBytes("00 00 00 00 00 08 00 02 00 00 01 00 0F 00 00 00 "
                              "00 01 02 03 04 05 06 08 00 00 00 00 00 00 FF")));
     EXPECT_EQ(a.RecordLengthG5(), 31u);
+    EXPECT_EQ(a.lastPageWidth(), 0);  // no text: the value the dynamic areas send as it is
+    EXPECT_EQ(a.textPageCount(), 0);
+    EXPECT_EQ(a.pagePictureRecords().size(), 1u);
 }
 
 TEST_F(AreaRecord, FrameRecordOf39Bytes) {
