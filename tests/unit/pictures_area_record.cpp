@@ -256,6 +256,11 @@ TEST_F(AreaRecord, BitPlaneOverflowThrowsAndLeavesNoPages) {
     EXPECT_EQ(a.pageCount(), 0u);
     EXPECT_TRUE(a.pageList().empty());
     EXPECT_EQ(a.totalPageBytes(), 0u);
+    // An empty area of that size has no page to refuse.
+    PicturesArea empty;
+    setHeader(empty, 0, 0, 4096, 1100);
+    EXPECT_NO_THROW(empty.GeneratePageData());
+    EXPECT_EQ(empty.RecordLengthG5(), 12u);
     // The area stays usable: a smaller size works.
     a.moveTo(0, 0, 8, 2);
     a.Rearrange();
