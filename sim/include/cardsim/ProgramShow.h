@@ -7,7 +7,8 @@
 //                    38: reverse file order, the right part)
 //   areaK-frame.png  the area's frame picture as packed (padded width x t)
 //   frame.png        the program frame picture, as one row
-//   screen.png       the first page of every area in place, on black
+//   screen.png       the first page of every area in place, on black;
+//                    generation 6: the backgrounds (kinds 4-8, 11) first
 #include <string>
 #include <utility>
 #include <vector>
