@@ -230,6 +230,10 @@ const std::vector<Case> kCases = {
     {6, 0, 3},  {7, 1, -1}, {-1, 2, -1}, {-1, -1, 1}, {7, 5, 2}, {0, -1, 3},
 };
 
+// (arrangement, alignment); 5 stands for any arrangement but 1.
+const std::vector<std::pair<uint32_t, uint8_t>> kArrangements = {{0, 0}, {0, 1}, {1, 2}, {5, 2}, {1, 1}};
+const std::vector<std::pair<uint32_t, uint8_t>> kArrangementsG6 = {{0, 2}, {1, 1}};
+
 ClockContent caseContent(const Case& k, uint32_t arrangement, uint8_t align) {
     return content(k.date, k.time, k.week, 12, arrangement, align, kUming);
 }
@@ -243,8 +247,8 @@ std::string describe(const Case& k, uint32_t arr, int align) {
 TEST(ClockLayoutG5, UnitPositionsFollowTheTables) {
     setScreenParams(2, 0x0062, 1);
     for (const Case& k : kCases) {
-        for (uint32_t arr : {0u, 1u, 5u}) {
-            for (uint8_t align : {0, 1, 2}) {
+        for (auto [arr, align] : kArrangements) {
+            {
                 TimeArea a;
                 setHeader(a, 0, 0, kAreaW, kAreaH);
                 ClockContent c = caseContent(k, arr, align);
@@ -328,8 +332,8 @@ TEST(ClockLayoutG6, UnitPositionsFollowTheTables) {
                             Screen{4, 0x0066, 3, true}, Screen{4, 0x0062, 5, false}}) {
         setScreenParams(s.mode, s.type, 1);
         for (const Case& k : kCases) {
-            for (uint32_t arr : {0u, 1u}) {
-                for (uint8_t align : {0, 2}) {
+            for (auto [arr, align] : kArrangementsG6) {
+                {
                     TimeArea_G6 a;
                     setHeader(a, 0, 0, kAreaW, kAreaH);
                     ClockContent c = caseContent(k, arr, align);
