@@ -2,6 +2,7 @@
 // the counter's digits and words, the month names.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "areas/MonthNamesRu.h"
@@ -160,7 +161,10 @@ void TimeArea::RenderGlyphText(uint8_t* pixels, const std::string& gbk, int widt
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     if (writeDiag) {
-        cairo_surface_write_to_png(surface, "123.png");  // diagnostic copy; failure ignored
+        // Diagnostic copy; failure ignored. A fresh file, not a truncated one:
+        // the file system flushes a truncated file on close, which costs far more.
+        std::remove("123.png");
+        cairo_surface_write_to_png(surface, "123.png");
     }
     cairo_surface_destroy(surface);
 }
