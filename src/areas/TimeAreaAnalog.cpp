@@ -163,6 +163,7 @@ void TimeArea::DrawDial(cairo_t* cr, int w, int h) const {
 }
 
 int TimeArea::GetOnePage(uint32_t* pngLength, int32_t* pageCount) {
+    UpdateSize();  // a dial path alone sets no size
     m_previewLines.clear();
     if (m_bAnalog == 0) {
         const std::tm now = clockLocalNow();
