@@ -53,7 +53,7 @@ void sweepOne(const Screen& s, int date, int time, int week, uint32_t arr, uint1
     const uint16_t n = a.BuildUnitGlyphs();
     EXPECT_EQ(r.size(), 48 + (a.m_nUnitCount + n) * (s.colourLen + 14)) << name;
     EXPECT_EQ(data.size(), 13 + a.m_nBackgroundLen + a.m_nGlyphBytes + a.m_nUnitGlyphBytes) << name;
-    EXPECT_EQ(n > 0, s.separatorUnits && (date >= 0 && date != 8 || time >= 0)) << name;
+    EXPECT_EQ(n > 0, s.separatorUnits && ((date >= 0 && date != 8) || time >= 0)) << name;
     const std::vector<ParsedUnit> units = parseRecordG6(r, data, s.colourLen);
     size_t separators = 0;
     for (const ParsedUnit& u : units) separators += u.code == 12;

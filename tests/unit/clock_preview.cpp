@@ -144,7 +144,9 @@ TEST_F(FixedClock, PreviewTable) {
         EXPECT_EQ(png.width, 200) << k.name;
         EXPECT_EQ(png.height, 64) << k.name;
         ASSERT_GE(png.maxLitX, 0) << k.name << ": nothing drawn";
-        if (std::string(k.name) == "date_time") EXPECT_LE(png.minLitX, 2);
+        if (std::string(k.name) == "date_time") {
+            EXPECT_LE(png.minLitX, 2);
+        }
         if (std::string(k.name) == "date_time_right") {
             EXPECT_GE(png.maxLitX, 196) << "right alignment is drawn right";
             EXPECT_GT(png.minLitX, 10);
