@@ -107,3 +107,26 @@ TEST(ClockRecordLengths, SixtyPointCounter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClockRecordLengths, EmptyAreasWriteTheirHeadersOnly) {
+    setScreenParams(4, 0x0166, 1);
+    TimeArea g5;
+    setHeader(g5, 0, 0, 0, 0);
+    ClockContent c = content(0, 0, 1, 0);
+    ASSERT_EQ(g5.AddContentFontPath(&c), 0);
+    const std::vector<uint8_t> r = writeG5(g5);
+    EXPECT_EQ(g5.m_nBackgroundLen, 0u);
+    parseRecordG5(r, 0, 5);
+    TimeArea_G6 g6;
+    setHeader(g6, 0, 0, 0, 0);
+    ClockContent none = content(-1, -1, -1, 12);
+    ASSERT_EQ(g6.AddContentFontPath(&none), 0);
+    std::vector<uint8_t> data;
+    const std::vector<uint8_t> r6 = writeG6(g6, &data);
+    EXPECT_EQ(r6.size(), 48u);
+    EXPECT_EQ(r6[47], 0) << "no part shown: no unit";
+}
+
+}  // namespace
