@@ -142,8 +142,8 @@ private:
 
 // One per file and size for the whole run (cairo may keep the face cached).
 inline const BareFont& bareFont(const char* path, double px) {
-    static std::map<std::pair<std::string, double>, BareFont*> fonts;
-    BareFont*& f = fonts[{path, px}];
+    static auto* fonts = new std::map<std::pair<std::string, double>, BareFont*>;
+    BareFont*& f = (*fonts)[{path, px}];
     if (f == nullptr) f = new BareFont(path, px);
     return *f;
 }
