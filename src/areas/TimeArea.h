@@ -165,6 +165,8 @@ protected:
     // A cairo context on a scratch surface with the area font at `sizePx`.
     cairo_t* measuringContext(double sizePx) const;
     ClockFontMetrics metrics(cairo_t* cr) const;
+    // The same for the area font at sizePx, measured once per font and size.
+    const ClockFontMetrics& metricsAt(double sizePx) const;
     // Dial picture as a surface (bytes or file); prints one line and gives
     // nullptr when it does not load.
     cairo_surface_t* loadDialPicture() const;
@@ -184,6 +186,19 @@ protected:
     std::vector<ClockUnit> unitsG5() const;
     void layoutDigital();
     int setContent(const ClockContent* content, int fontKind);
+
+    struct MetricsKey {
+        double sizePx;
+        std::string family, path;
+        bool bold, italic;
+        bool operator==(const MetricsKey& o) const {
+            return sizePx == o.sizePx && family == o.family && path == o.path && bold == o.bold &&
+                   italic == o.italic;
+        }
+    };
+    mutable bool m_metricsValid = false;
+    mutable MetricsKey m_metricsKey{};
+    mutable ClockFontMetrics m_metrics{};
 };
 
 // The texts a clock part shows at that time (GBK); empty when nothing.

@@ -109,13 +109,26 @@ ClockFontMetrics TimeArea::metrics(cairo_t* cr) const {
     return m;
 }
 
+const ClockFontMetrics& TimeArea::metricsAt(double sizePx) const {
+    const MetricsKey key{sizePx, m_fontFamily, m_fontPath, m_content.bold != 0,
+                         m_content.italic != 0};
+    if (!m_metricsValid || !(key == m_metricsKey)) {
+        cairo_t* cr = measuringContext(sizePx);
+        m_metrics = metrics(cr);
+        cairo_destroy(cr);
+        m_metricsKey = key;
+        m_metricsValid = true;
+    }
+    return m_metrics;
+}
+
 void TimeArea::RenderGlyphChar(uint8_t* pixels, const std::string& gbk, int width, int height,
                                double sizePx) const {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = glyphCanvas(pixels, width, height, &surface);
     cairo_set_font_size(cr, sizePx);
     SetCairoFont(cr, m_content.bold != 0, m_content.italic != 0);
-    const ClockFontMetrics m = metrics(cr);
+    const ClockFontMetrics& m = metricsAt(sizePx);
     double x = 0, y = 0;
     if (gbk.empty() || isSubstring(gbk, kDigits)) {
         x = m.minDigitBearingX < 0 ? m.minDigitBearingX : 0;
@@ -138,7 +151,7 @@ void TimeArea::RenderGlyphText(uint8_t* pixels, const std::string& gbk, int widt
     cairo_t* cr = glyphCanvas(pixels, width, height, &surface);
     cairo_set_font_size(cr, sizePx);
     SetCairoFont(cr, m_content.bold != 0, m_content.italic != 0);
-    const ClockFontMetrics m = metrics(cr);
+    const ClockFontMetrics& m = metricsAt(sizePx);
     bool english = false;
     for (const char* name : kEnglishWeek) english = english || gbk == name;
     double x = 0, y = 0;
