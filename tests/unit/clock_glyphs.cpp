@@ -77,7 +77,7 @@ TEST(ClockUnitGlyphs, EmptyKindsAndVariants) {
 
 TEST(ClockUnitGlyphs, PolarityFollowsTheColourMode) {
     std::vector<std::vector<GlyphRecord>> byMode;
-    for (int mode : {1, 2, 3, 4}) {
+    for (int mode : {1, 2, 3, 4, 5, 0}) {  // modes other than 4 read as modes 1-3
         setScreenParams(mode, mode == 4 ? 0x0166 : 0x0062, 1);
         TimeArea a;
         useFont(a, kDejaVu, 9);
@@ -94,6 +94,8 @@ TEST(ClockUnitGlyphs, PolarityFollowsTheColourMode) {
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(byMode[0][i].rows, m2[i].rows) << "modes 1-3 agree";
         EXPECT_EQ(byMode[2][i].rows, m2[i].rows);
+        EXPECT_EQ(byMode[4][i].rows, m2[i].rows);
+        EXPECT_EQ(byMode[5][i].rows, m2[i].rows);
         ASSERT_EQ(m2[i].rows.size(), m4[i].rows.size());
         for (size_t b = 0; b < m2[i].rows.size(); ++b) {
             EXPECT_EQ(static_cast<uint8_t>(~m2[i].rows[b]), m4[i].rows[b]) << "digit " << i;

@@ -145,6 +145,20 @@ TEST(ClockRecordG6, AnalogWithoutHandsFailsTheWriter) {
     EXPECT_EQ(dataLen, 13u);
 }
 
+TEST(ClockRecordG6, GenerationFiveHandsAreNotEnough) {
+    setScreenParams(2, 0x0062, 1);
+    TimeArea_G6 a;
+    setHeader(a, 0, 0, 16, 8);
+    const std::vector<uint8_t> hands = handsCounting(20);
+    ASSERT_EQ(a.SetAnalogClock(hands.data(), 0, kMarkColours), 0);
+    a.PrepareData();
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(a.RecordLengthG6(), std::runtime_error);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Error:", 0), 0u);
+    ASSERT_EQ(a.AddAnalogClock(handsCounting(23).data(), 0, kMarkColours), 0);
+    EXPECT_EQ(a.RecordLengthG6(), 68u);
+}
+
 // A counter of area (x, y); returns the record and sets the background length.
 std::vector<uint8_t> counterRecord(uint16_t x, uint16_t y, uint32_t* bgLen,
                                    std::vector<uint8_t>* background = nullptr) {
