@@ -83,6 +83,9 @@ public:
 
     // Preview of what the area shows: PNG bytes kept until the next preview.
     int GetOnePage(uint32_t* pngLength, int32_t* pageCount);
+    // The same into the host's record: page count 1, length, pointer (NULL
+    // when no picture). -1 for NULL.
+    int GetOnePage(OnePageImage* out);
     const uint8_t* previewData() const {
         return m_previewPng.empty() ? nullptr : m_previewPng.data();
     }

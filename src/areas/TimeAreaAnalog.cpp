@@ -182,6 +182,19 @@ int TimeArea::GetOnePage(uint32_t* pngLength, int32_t* pageCount) {
     return 0;
 }
 
+int TimeArea::GetOnePage(OnePageImage* out) {
+    if (out == nullptr) {
+        return -1;
+    }
+    uint32_t len = 0;
+    int32_t count = 0;
+    const int rc = GetOnePage(&len, &count);
+    out->pageCount = static_cast<uint16_t>(count);
+    out->byteCount = len;
+    out->pngData = previewData();
+    return rc;
+}
+
 void TimeArea::DrawDialPreview() {
     const int w = std::max(m_drawWidth, 0), h = std::max(m_drawHeight, 0);
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);

@@ -171,6 +171,17 @@ TEST_F(FixedClock, PreviewTable) {
     int32_t count = 0;
     a.GetOnePage(&len, &count);
     EXPECT_EQ(a.m_previewLines, (std::vector<std::string>{"2024-06-01", "09:05:07"}));
+    OnePageImage page{};
+    ASSERT_EQ(a.GetOnePage(&page), 0);
+    EXPECT_EQ(page.pageCount, 1);
+    EXPECT_EQ(page.byteCount, a.m_previewPng.size());
+    EXPECT_EQ(page.pngData, a.m_previewPng.data());
+    EXPECT_EQ(a.GetOnePage(static_cast<OnePageImage*>(nullptr)), -1);
+    TimeArea empty;
+    page.pngData = reinterpret_cast<const uint8_t*>(&page);
+    ASSERT_EQ(empty.GetOnePage(&page), 0);
+    EXPECT_EQ(page.byteCount, 0u);
+    EXPECT_EQ(page.pngData, nullptr);
 }
 
 TEST_F(FixedClock, DialPicturePreviewAndUnreadableDial) {
