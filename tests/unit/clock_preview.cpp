@@ -173,15 +173,21 @@ TEST_F(FixedClock, PreviewTable) {
     EXPECT_EQ(a.m_previewLines, (std::vector<std::string>{"2024-06-01", "09:05:07"}));
     OnePageImage page{};
     ASSERT_EQ(a.GetOnePage(&page), 0);
-    EXPECT_EQ(page.pageCount, 1);
-    EXPECT_EQ(page.byteCount, a.m_previewPng.size());
-    EXPECT_EQ(page.pngData, a.m_previewPng.data());
+    // Packed fields are copied before they are compared.
+    const uint16_t pages = page.pageCount;
+    const uint32_t bytes = page.byteCount;
+    const uint8_t* data = page.pngData;
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(bytes, a.m_previewPng.size());
+    EXPECT_EQ(data, a.m_previewPng.data());
     EXPECT_EQ(a.GetOnePage(static_cast<OnePageImage*>(nullptr)), -1);
     TimeArea empty;
     page.pngData = reinterpret_cast<const uint8_t*>(&page);
     ASSERT_EQ(empty.GetOnePage(&page), 0);
-    EXPECT_EQ(page.byteCount, 0u);
-    EXPECT_EQ(page.pngData, nullptr);
+    const uint32_t noBytes = page.byteCount;
+    const uint8_t* noData = page.pngData;
+    EXPECT_EQ(noBytes, 0u);
+    EXPECT_EQ(noData, nullptr);
 }
 
 TEST_F(FixedClock, DialPicturePreviewAndUnreadableDial) {
