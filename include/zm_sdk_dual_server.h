@@ -371,6 +371,75 @@ ZMDUAL_API int zmDual_program_setScreenParams_G56(int colorMode, uint16_t contro
 
 /* ==== Dynamic areas ===================================================== */
 
+/*
+ * Areas a card shows at once beside its stored programs, and independent sound.
+ * Every call is self-contained: it connects (TCP: address text and port, the
+ * low 16 bits used; serial: device path and speed index, 1 = 9600, 2 = 57600
+ * baud, its low byte used), sends one payload in a bulk-data frame and closes.
+ * Only an acknowledgement of the card counts as success: 0, or the card's error
+ * code. Send results are narrowed to signed 16 bits, so a card code of 0x8000
+ * or more arrives negative (0x8001 gives -32767) and codes 0xFFFA-0xFFFF look
+ * like the library's own -6..-1. A NULL pointer where bytes are needed gives
+ * -1 and nothing is sent. Failures that the card never sees are logged as
+ * ERROR lines in "testDemoLog" in the working directory, a file that grows
+ * without limit.
+ */
+
+/* An area sound: enable byte (read only by generation-6 area exports), the 16
+ * setting bytes passed to the card unchanged, the text length and the GBK text
+ * (not terminated). The text may hold at most 65515 bytes. */
+typedef struct AreaSoundInfo {
+    uint8_t enable;         /* offset 0 */
+    uint8_t settings[16];   /* offset 1 */
+    uint32_t textLength;    /* offset 17 */
+    const char* text;       /* offset 21 */
+} AreaSoundInfo;
+ZMDUAL_STATIC_ASSERT(sizeof(AreaSoundInfo) == 29, "AreaSoundInfo is 29 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(AreaSoundInfo, textLength) == 17, "AreaSoundInfo length at 17");
+ZMDUAL_STATIC_ASSERT(offsetof(AreaSoundInfo, text) == 21, "AreaSoundInfo text at 21");
+
+/* One independent sound item: the item byte (sent by the update only), then its sound. */
+typedef struct SoundIndependInfo {
+    uint8_t item;           /* offset 0 */
+    AreaSoundInfo sound;    /* offset 1 */
+} SoundIndependInfo;
+ZMDUAL_STATIC_ASSERT(sizeof(SoundIndependInfo) == 30, "SoundIndependInfo is 30 bytes");
+
+/* Deleting dynamic areas (both generations take the same bytes: 01 A7 01 00 00,
+ * a count byte, the ids). An id of 0xFF deletes every dynamic area. A count of
+ * 0-127 sends that many ids from the array, 255 deletes every area (the array
+ * is not read); any other count gives -1, nothing sent. The card is reached
+ * once: a connection or port that does not open and identify the card gives
+ * its result (-1, -4), nothing sent.
+ * The generation-6 TCP forms refuse a port below 1024 (compared as unsigned),
+ * the generation-5 TCP forms check no port; the serial forms refuse a speed
+ * index whose low byte is not 1 or 2. */
+ZMDUAL_API int zmDual_dynamicArea_DelArea_6G(const char* pIP, int nPort, uint8_t areaId);
+ZMDUAL_API int zmDual_dynamicArea_DelAreas_6G(const char* pIP, int nPort, int count, const uint8_t* areaIds);
+ZMDUAL_API int zmDual_dynamicArea_DelArea_6G_Serial(const char* pSerialName, int nSpeedIndex, uint8_t areaId);
+ZMDUAL_API int zmDual_dynamicArea_DelAreas_6G_Serial(const char* pSerialName, int nSpeedIndex, int count,
+                                                     const uint8_t* areaIds);
+ZMDUAL_API int zmDual_dynamicArea_DelArea_5G(const char* pIP, int nPort, uint8_t areaId);
+ZMDUAL_API int zmDual_dynamicArea_DelAreaS_5G(const char* pIP, int nPort, int count, const uint8_t* areaIds);
+ZMDUAL_API int zmDual_dynamicArea_DelArea_G5_Serial(const char* pSerialName, int nSpeedIndex, uint8_t areaId);
+ZMDUAL_API int zmDual_dynamicArea_DelAreaS_G5_Serial(const char* pSerialName, int nSpeedIndex, int count,
+                                                     const uint8_t* areaIds);
+
+/* Independent sound of generation-6 cards, over TCP; always sent in 1000-byte
+ * pieces. Both refuse with -1, without connecting: a NULL address or record, a
+ * port below 1024 (unsigned), a text longer than 65515 bytes.
+ * Insert: sends 01 A7 07 00 00, fifth argument, fourth argument, 00 00 00, u32
+ * T + 20, the 16 setting bytes, u32 T, the text (T + 34 bytes). Also -1 for a
+ * NULL text or T = 0. Neither the item byte nor the enable byte is read. */
+ZMDUAL_API int zmDual_dynamicArea_InsertSoundIndepend(const char* pIP, int nPort, const SoundIndependInfo* info,
+                                                      uint8_t fourth, uint8_t fifth);
+/* Update: replaces the card's item list with count items: 01 A7 02 00 00, the
+ * value byte, the count byte, then per item its item byte, u32 T + 20, the 16
+ * setting bytes, u32 T and the text. Also -1 for a count of 0 or above 255 (of
+ * its low 16 bits), or an item with a NULL text and T above 0. */
+ZMDUAL_API int zmDual_dynamicArea_UpdateSoundIndepend(const char* pIP, int nPort, const SoundIndependInfo* infos,
+                                                      int count, uint8_t value);
+
 /* ==== Relay server ====================================================== */
 
 /* One card reachable through the relay: its barcode (zero-terminated unless it

@@ -1,4 +1,5 @@
 #include "cardsim/CardSettings.h"
+#include "cardsim/DynamicAreas.h"
 
 #include <cstdio>
 
@@ -109,6 +110,7 @@ void installCardState(CardSim& sim, const std::string& persistDir,
                       std::function<void(const std::string&)> report) {
     installCardSettings(sim, report);
     installFileStores(sim, persistDir, report);
+    installDynamicAreas(sim, report);
 }
 
 }  // namespace cardsim
