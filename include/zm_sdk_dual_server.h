@@ -369,6 +369,39 @@ ZMDUAL_API int UnicodeToUTF8_V2(const char* in, uint64_t* inBytes, char* out, ui
 ZMDUAL_API int zmDual_program_setScreenParams_G56(int colorMode, uint16_t controllerType,
                                                   int dualPixel);
 
+/* ==== Text and picture areas =========================================== */
+
+/* How a text is laid out and drawn; given with every text of program and
+ * dynamic areas and kept as given. */
+typedef struct TextStyle {
+    int32_t arrMode;      /* offset 0: 0 single line, 1 multi-line (others read as 1) */
+    uint16_t fontSize;    /* offset 4: points; pixels = round(points * 4 / 3) */
+    uint32_t color;       /* offset 6: 0 black, 1 red, 2 green, 3 yellow, 4 blue,
+                             5 magenta, 6 cyan, 7 white; larger values 0xRRGGBB */
+    uint8_t bold;         /* offset 10: non-zero = synthetic bold */
+    uint8_t italic;       /* offset 11: non-zero = oblique */
+    uint8_t kept[6];      /* offset 12: kept, not used by the area */
+    uint8_t alignH;       /* offset 18: horizontal alignment */
+    uint8_t alignV;       /* offset 19: vertical alignment */
+} TextStyle;
+ZMDUAL_STATIC_ASSERT(sizeof(TextStyle) == 20, "TextStyle is 20 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(TextStyle, fontSize) == 4, "TextStyle fontSize at 4");
+ZMDUAL_STATIC_ASSERT(offsetof(TextStyle, color) == 6, "TextStyle color at 6");
+ZMDUAL_STATIC_ASSERT(offsetof(TextStyle, bold) == 10, "TextStyle bold at 10");
+ZMDUAL_STATIC_ASSERT(offsetof(TextStyle, kept) == 12, "TextStyle kept at 12");
+ZMDUAL_STATIC_ASSERT(offsetof(TextStyle, alignH) == 18, "TextStyle alignH at 18");
+
+/* One previewed page as PNG bytes. The bytes belong to the area and stay
+ * valid until its next preview or its destruction; never free them. */
+typedef struct OnePageImage {
+    uint16_t pageCount;      /* offset 0 */
+    uint32_t byteCount;      /* offset 2: PNG bytes */
+    const uint8_t* pngData;  /* offset 6 */
+} OnePageImage;
+ZMDUAL_STATIC_ASSERT(sizeof(OnePageImage) == 14, "OnePageImage is 14 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(OnePageImage, byteCount) == 2, "OnePageImage byteCount at 2");
+ZMDUAL_STATIC_ASSERT(offsetof(OnePageImage, pngData) == 6, "OnePageImage pngData at 6");
+
 /* ==== Dynamic areas ===================================================== */
 
 /*
