@@ -438,6 +438,36 @@ typedef struct SoundIndependInfo {
 } SoundIndependInfo;
 ZMDUAL_STATIC_ASSERT(sizeof(SoundIndependInfo) == 30, "SoundIndependInfo is 30 bytes");
 
+/* Frame of a generation-5 dynamic area: flag byte, six frame bytes. Taken and
+ * kept, never sent: the record's frame flag is always 0. */
+typedef struct DynamicFrameG5 {
+    uint8_t flag;
+    uint8_t bytes[6];
+} DynamicFrameG5;
+ZMDUAL_STATIC_ASSERT(sizeof(DynamicFrameG5) == 7, "DynamicFrameG5 is 7 bytes");
+
+/* One content item of an area-information export: a text (type 1) or a
+ * picture (type 2); any other type adds no pages. Bytes 1-6 are the display
+ * bytes its pages carry (byte 1 the display effect). The pointers sit at odd
+ * offsets: declare the record packed in bindings. */
+typedef struct DynamicAreaInfo {
+    uint8_t type;                   /* offset 0 */
+    uint8_t effect;                 /* offset 1 */
+    uint8_t display2;               /* offset 2 */
+    uint8_t display3;               /* offset 3 */
+    uint16_t displayWord;           /* offset 4 */
+    uint8_t display6;               /* offset 6 */
+    TextStyle style;                /* offset 7: text items */
+    const char* fontName;           /* offset 27: GBK family name or font file path, text items */
+    const char* strAreaTxtContent;  /* offset 35: GBK text, text items */
+    const char* filePath;           /* offset 43: picture file, picture items */
+} DynamicAreaInfo;
+ZMDUAL_STATIC_ASSERT(sizeof(DynamicAreaInfo) == 51, "DynamicAreaInfo is 51 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaInfo, style) == 7, "DynamicAreaInfo style at 7");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaInfo, fontName) == 27, "DynamicAreaInfo fontName at 27");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaInfo, strAreaTxtContent) == 35, "DynamicAreaInfo text at 35");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaInfo, filePath) == 43, "DynamicAreaInfo filePath at 43");
+
 /* Deleting dynamic areas (both generations take the same bytes: 01 A7 01 00 00,
  * a count byte, the ids). An id of 0xFF deletes every dynamic area. A count of
  * 0-127 sends that many ids from the array, 255 deletes every area (the array

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cardsim/CardSim.h"
+#include "cardsim/PngWriter.h"
 
 namespace cardsim {
 
@@ -32,7 +33,7 @@ bool headOk(const Bytes& p) { return p.size() >= kHead && p[0] == 0x01 && get16(
 std::string num(size_t v) { return std::to_string(v); }
 
 // The record after the program list, with n ids taken: error 0 or the first failure.
-DynamicDecode decodeG5With(const Bytes& p, size_t n, const PackedSizeFn& packedSize) {
+DynamicDecode decodeG5With(const Bytes& p, size_t n, const ScreenFormat& f) {
     DynamicDecode d;
     DynamicArea& a = d.area;
     const size_t fixedEnd = 33 + 2 * n;
@@ -57,11 +58,8 @@ DynamicDecode decodeG5With(const Bytes& p, size_t n, const PackedSizeFn& packedS
     const uint16_t pageCount = get16(p, at + 1);
     at += 3;
     if (a.width == 0 || a.height == 0) return failed(kDynErrGeometry, "area of width or height 0");
-    std::optional<size_t> expected;
-    if (packedSize) {
-        expected = packedSize(a.x, a.width, a.height);
-        if (!expected) return failed(kDynErrGeometry, "the screen cannot pack this area");
-    }
+    const uint64_t expected = packedSize(f, a.x, a.width, a.height);
+    if (expected == 0) return failed(kDynErrGeometry, "the screen packs no pixels");
     for (uint16_t k = 0; k < pageCount; ++k) {
         const std::string page = "page " + num(k);
         if (p.size() - at < kPageHeader) return failed(kDynErrPageHeader, page + " header runs past the payload");
@@ -77,8 +75,8 @@ DynamicDecode decodeG5With(const Bytes& p, size_t n, const PackedSizeFn& packedS
         if (pg.width > a.width)
             return failed(kDynErrPageWidth, page + " width " + num(pg.width) + " above " + num(a.width));
         const size_t len = field - 13;
-        if (expected && len != *expected)
-            return failed(kDynErrPixels, page + " has " + num(len) + " bytes, the screen packs " + num(*expected));
+        if (len != expected)
+            return failed(kDynErrPixels, page + " has " + num(len) + " bytes, the screen packs " + num(expected));
         at += kPageHeader;
         pg.pixels.assign(p.begin() + static_cast<long>(at), p.begin() + static_cast<long>(at + len));
         at += len;
@@ -91,11 +89,12 @@ DynamicDecode decodeG5With(const Bytes& p, size_t n, const PackedSizeFn& packedS
 Answer onAdd(const Request& r, CardState& s) {
     DynamicAreas& dyn = s.ext<DynamicAreas>();
     if (s.identity.generation6()) return dyn.recordG6 ? dyn.recordG6(r, s) : Answer::pass();
-    DynamicDecode d = decodeDynamicAreaG5(r.command, dyn.packedSize);
+    const ScreenFormat f = dyn.format(s.identity.typeWord);
+    DynamicDecode d = decodeDynamicAreaG5(r.command, f);
     if (d.error != 0) return refuse(d.error, d.why);
     const uint8_t id = d.area.id;
     const size_t pages = d.area.pages.size();
-    dyn.store(std::move(d.area));
+    dyn.store(std::move(d.area), f);
     if (dyn.report) dyn.report("dynamic area " + num(id) + ": " + num(pages) + " page(s)");
     return Answer::ack();
 }
@@ -209,17 +208,17 @@ const char* dynamicErrorName(uint16_t code) {
     }
 }
 
-DynamicDecode decodeDynamicAreaG5(const Bytes& p, const PackedSizeFn& packedSize) {
+DynamicDecode decodeDynamicAreaG5(const Bytes& p, const ScreenFormat& f) {
     if (!headOk(p)) return failed(kDynErrHead, "head not 01 A7 00 00 00");
     if (p.size() < 33) return failed(kDynErrDataLen, "record of " + num(p.size()) + " bytes is too short");
     if (get32(p, 5) != p.size() - 9)
         return failed(kDynErrDataLen, "DataLen " + num(get32(p, 5)) + " for " + num(p.size() - 9) + " bytes");
     const uint16_t count = get16(p, 14);
     const size_t n = p[13] == 0 ? count : 0;
-    DynamicDecode d = decodeG5With(p, n, packedSize);
+    DynamicDecode d = decodeG5With(p, n, f);
     if (d.error != 0 && count != 0) {
         // Read the other way round, does it decode? Then the list is what is wrong.
-        DynamicDecode other = decodeG5With(p, n == 0 ? count : 0, packedSize);
+        DynamicDecode other = decodeG5With(p, n == 0 ? count : 0, f);
         if (other.error == 0)
             return failed(kDynErrProgramIds, p[13] == 0 ? "NoProgramList 0 but no ids" : "ids sent with NoProgramList set");
     }
@@ -239,13 +238,17 @@ void DynamicAreas::erase(uint8_t id) {
     areas.erase(it);
 }
 
-void DynamicAreas::store(DynamicArea area) {
+ScreenFormat DynamicAreas::format(uint16_t typeWord) const {
+    return ScreenFormat::forController(colourMode, typeWord, dualPixel);
+}
+
+void DynamicAreas::store(DynamicArea area, const ScreenFormat& f) {
     const uint8_t id = area.id;
     erase(id);
-    if (!showDir.empty() && unpack && writePng) {
+    if (!showDir.empty() && makeDirectories(showDir)) {
         for (size_t k = 0; k < area.pages.size(); ++k) {
-            const std::optional<Bytes> rgba = unpack(area.pages[k].pixels, area.x, area.width, area.height);
-            if (rgba) writePng(pngPath(id, k), *rgba, area.width, area.height);
+            const std::optional<Unpacked> u = unpackPixels(f, area.x, area.width, area.height, area.pages[k].pixels);
+            if (u) writePng(pngPath(id, k), u->image);
         }
     }
     areas[id] = std::move(area);

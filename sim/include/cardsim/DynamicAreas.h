@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "cardsim/Answer.h"
 #include "cardsim/Bytes.h"
 #include "cardsim/CardState.h"
+#include "cardsim/PixelFormat.h"
 #include "cardsim/Request.h"
 
 namespace cardsim {
@@ -64,14 +64,6 @@ struct SoundItem {
     Bytes text;
 };
 
-// How the card packs a page of w x h pixels whose left edge is at x: the byte
-// count, or nullopt when the card cannot show such a page.
-using PackedSizeFn = std::function<std::optional<size_t>(uint16_t x, uint16_t w, uint16_t h)>;
-// Unpacks a page into w x h RGBA pixels (row-major), for --show.
-using UnpackFn = std::function<std::optional<Bytes>(const Bytes& packed, uint16_t x, uint16_t w, uint16_t h)>;
-// Writes w x h RGBA pixels as a PNG file; false on failure.
-using PngFn = std::function<bool(const std::string& path, const Bytes& rgba, uint16_t w, uint16_t h)>;
-
 struct DynamicAreas {
     std::map<uint8_t, DynamicArea> areas;  // by id: a used id is replaced
     std::vector<SoundItem> sounds;
@@ -79,18 +71,20 @@ struct DynamicAreas {
     uint8_t updateValue = 0;                    // value byte of the last update
     unsigned deletesAll = 0;
 
-    // Page size check of the card's screen (unset: any length is taken).
-    PackedSizeFn packedSize;
-    // --show DIR: DIR/dyn-<id>-<k>.png per page, removed with the area.
+    // The card's colour mode and dual-pixel value; the pixel mode always
+    // follows from the card's type.
+    int colourMode = 2;
+    int dualPixel = 1;
+    // --show DIR: DIR/dyn-<id>-<k>.png per page in sending order, removed with the area.
     std::string showDir;
-    UnpackFn unpack;
-    PngFn writePng;
     std::function<void(const std::string&)> report;
     // Generation-6 cards' add payloads (code 0x00); unset: acknowledged unread.
     std::function<Answer(const Request&, CardState&)> recordG6;
 
-    // Stores area, replacing one of the same id, and shows it.
-    void store(DynamicArea area);
+    // The format pages are checked against on a card of this type.
+    ScreenFormat format(uint16_t typeWord) const;
+    // Stores area, replacing one of the same id, and shows it (format f).
+    void store(DynamicArea area, const ScreenFormat& f);
     void erase(uint8_t id);
     // File of page k of area id under showDir.
     std::string pngPath(uint8_t id, size_t k) const;
@@ -104,8 +98,9 @@ struct DynamicDecode {
     DynamicArea area;
 };
 
-// The generation-5 add payload (head included), pages checked with packedSize when given.
-DynamicDecode decodeDynamicAreaG5(const Bytes& payload, const PackedSizeFn& packedSize);
+// The generation-5 add payload (head included); every page must be the packed
+// size of the area in format f.
+DynamicDecode decodeDynamicAreaG5(const Bytes& payload, const ScreenFormat& f);
 
 // Registers the 0xA7 handlers on sim.
 void installDynamicAreas(CardSim& sim, std::function<void(const std::string&)> report = nullptr);
