@@ -503,6 +503,103 @@ ZMDUAL_API int zmDual_dynamicArea_InsertSoundIndepend(const char* pIP, int nPort
 ZMDUAL_API int zmDual_dynamicArea_UpdateSoundIndepend(const char* pIP, int nPort, const SoundIndependInfo* infos,
                                                       int count, uint8_t value);
 
+/*
+ * Generation-5 dynamic areas: one area (kind 16) at x, y, width x height with
+ * the caller's id, option bytes and program list (the ids are sent only when
+ * noProgramList is 0; a programCount above 0 with NULL ids gives -1), its
+ * pages rendered for the card. Each call first pings the card over TCP on a
+ * connection of its own (a failure prints "cmd_tcpPing run error..." and
+ * returns the ping's result whole, e.g. 256 for a card code 0x0100), or opens
+ * and identifies the serial port (a failure logs an ERROR line and gives -1);
+ * it sets the screen settings to (colorMode, the card's type, the value of
+ * zmDual_dynamicArea_SetDualPixel), renders, and sends
+ *   01 A7 00 00 00, u32 DataLen (bytes after it), id, optionByte, u16
+ *   optionWord, noProgramList, u16 programCount, the ids, optionByte2, u32 0,
+ *   16, u16 x, y, width, height, 0 (frame flag), u16 page count, then per page
+ *   u32 13 + L, {0, effect, display2, display3, u16 displayWord, display6,
+ *   u16 page width, u32 0} and the L packed bytes
+ * over TCP on a second connection (a card of another type there is printed
+ * and sent to all the same) or on the open port; payloads above 32768 bytes go
+ * in 1000-byte pieces. Page width is the area width, the page sent last
+ * min(last-page width, width); a picture page carries 0 (as cards have always
+ * received it). Only effect 38 sends the pages last first. The frame is taken
+ * but never sent.
+ * Refused with -1 before any connection: NULL address, port name, text,
+ * fontName, frame or style pointer, informations; width or height 0 or above
+ * 32767; a picture that does not open for reading. A font name containing
+ * ".ttf" or ".ttc" in any case is a font file, else a family name; a font
+ * that does not open falls back to the default face. An empty text is sent
+ * with no pages. A page too large to pack prints the body's "catch(...) at "
+ * line and gives -1. Results of the send as the section head says. Single-line
+ * texts leave "png1_N.png" files in the working directory.
+ * TextStyle and DynamicFrameG5 go by value under the SysV x86-64 rules (the
+ * 7-byte frame in a register, the 20-byte style on the stack): bindings
+ * declare both as packed structs passed by value.
+ */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithTxt_5G(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame, uint8_t effect, uint8_t display2,
+    uint8_t display3, uint16_t displayWord, uint8_t display6, TextStyle style, const char* fontName,
+    const char* text);
+/* As above with frame and style by address. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithTxt_Point_5G(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, const DynamicFrameG5* frame, uint8_t effect, uint8_t display2,
+    uint8_t display3, uint16_t displayWord, uint8_t display6, const TextStyle* style, const char* fontName,
+    const char* text);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithTxt_5G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, uint8_t areaId, uint8_t optionByte,
+    uint16_t optionWord, uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds,
+    uint8_t optionByte2, uint16_t x, uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame,
+    uint8_t effect, uint8_t display2, uint8_t display3, uint16_t displayWord, uint8_t display6, TextStyle style,
+    const char* fontName, const char* text);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithTxt_Point_5G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, uint8_t areaId, uint8_t optionByte,
+    uint16_t optionWord, uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds,
+    uint8_t optionByte2, uint16_t x, uint16_t y, uint16_t width, uint16_t height, const DynamicFrameG5* frame,
+    uint8_t effect, uint8_t display2, uint8_t display3, uint16_t displayWord, uint8_t display6,
+    const TextStyle* style, const char* fontName, const char* text);
+/* One picture file (PNG), scaled into the area: one page. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithPic_5G(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame, uint8_t effect, uint8_t display2,
+    uint8_t display3, uint16_t displayWord, uint8_t display6, const char* picturePath);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithPic_5G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, uint8_t areaId, uint8_t optionByte,
+    uint16_t optionWord, uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds,
+    uint8_t optionByte2, uint16_t x, uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame,
+    uint8_t effect, uint8_t display2, uint8_t display3, uint16_t displayWord, uint8_t display6,
+    const char* picturePath);
+/* count informations (an array of pointers; in _Point an array of records),
+ * each rendered into its own pages with its own display bytes, in order, in
+ * one area. A count of 0 or NULL informations gives -1; so does a NULL
+ * information, a text one without fontName or text, a picture one whose file
+ * does not open. The TCP forms first print
+ * "===============zmDual_dynamicArea_AddAreaInfos_5G=======================\r\n"
+ * and the first information's strings (NULL ones as "(null)"). */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_5G(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame, uint8_t count,
+    DynamicAreaInfo* const* infos);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_5G_Point(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame, uint8_t count,
+    const DynamicAreaInfo* infos);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_5G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, uint8_t areaId, uint8_t optionByte,
+    uint16_t optionWord, uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds,
+    uint8_t optionByte2, uint16_t x, uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame,
+    uint8_t count, DynamicAreaInfo* const* infos);
+
+/* The dual-pixel value every later dynamic area hands to the screen settings
+ * (1 at load); stored without a lock. Always 0. */
+ZMDUAL_API int zmDual_dynamicArea_SetDualPixel(int value);
+
 /* ==== Relay server ====================================================== */
 
 /* One card reachable through the relay: its barcode (zero-terminated unless it
