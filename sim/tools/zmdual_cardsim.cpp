@@ -12,6 +12,7 @@
 
 #include "cardsim/CardSettings.h"
 #include "cardsim/CardSim.h"
+#include "cardsim/DynamicAreas.h"
 #include "cardsim/Io.h"
 #include "cardsim/PtyEndpoint.h"
 #include "cardsim/RelayClient.h"
@@ -50,6 +51,7 @@ void usage() {
         "  --heartbeat MS     in relay mode, a heartbeat frame every MS milliseconds\n"
         "  --echo             in relay mode, echo client bytes once identified\n"
         "  --store DIR        keep the file stores in DIR/ofs and DIR/conf across runs\n"
+        "  --show DIR         write each dynamic area's pages as DIR/dyn-<id>-<k>.png\n"
         "  --quiet            no request log\n"
         "At least one of --tcp, --serial and --relay must be given.\n");
 }
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     uint16_t type = 0x0062;
     std::string barcode;
     std::string storeDir;
+    std::string showDir;
     int byte5 = -1, byte9 = -1, frameVersion = -1;
     bool useSerial = false, useRelay = false;
     RelayClient::Options relayOpt;
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
         else if (a == "--heartbeat") relayOpt.heartbeatEvery = Millis(number(value()));
         else if (a == "--echo") relayOpt.echo = true;
         else if (a == "--store") storeDir = value();
+        else if (a == "--show") showDir = value();
         else if (a == "--quiet") quiet = true;
         else if (a == "--help" || a == "-h") { usage(); return 0; }
         else { std::fprintf(stderr, "unknown option %s\n", a.c_str()); usage(); return 2; }
@@ -115,6 +119,10 @@ int main(int argc, char** argv) {
         if (quiet) return;
         std::printf("   card: %s\n", change.c_str());
         std::fflush(stdout);
+    });
+    sim.withState([&](CardState& s) {
+        s.ext<DynamicAreas>().showDir = showDir;
+        return 0;
     });
     if (!quiet) sim.setLogger([](const std::string& line) {
         std::printf("%s\n", line.c_str());
