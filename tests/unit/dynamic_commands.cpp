@@ -24,6 +24,7 @@
 #include "dynamic/DynamicSend.h"
 #include "dynamic/SoundIndepend.h"
 #include "link/KS_command.h"
+#include "link/SerialPortPeer.h"
 
 namespace {
 
@@ -244,4 +245,16 @@ TEST_F(DynamicLogTest, DirectoryOrLinkLosesTheLine) {
     DynamicLog(DynamicLogLevel::Error, "lost too");
     EXPECT_EQ(ReadFile("target.txt"), "keep");
     ::unlink("target.txt");
+}
+
+TEST(DynamicSend, APathThatIsNoTerminalIsClosedAtOnce) {
+    { std::ofstream("plain-file"); }
+    KW_serialPort port;
+    EXPECT_EQ(port.init("plain-file", 2), -1);
+    testing::internal::CaptureStdout();
+    const uint8_t frame[] = {0xA5, 0x01, 0x5A};
+    EXPECT_EQ(port.Send(frame, sizeof frame), -1);  // nothing open to write into
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ReadFile("plain-file"), "");
+    ::unlink("plain-file");
 }
