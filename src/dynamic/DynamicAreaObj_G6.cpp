@@ -1,6 +1,7 @@
 #include "dynamic/DynamicAreaObj_G6.h"
 
 #include "core/SdkGlobals.h"
+#include "dynamic/DynamicSend.h"
 #include "link/TcpPeer.h"
 
 namespace {
@@ -10,9 +11,7 @@ int SendInPieces(const char* pIP, int nPort, const ByteBlock& payload) {
     g_screenNum.store(0xFFFE, std::memory_order_relaxed);
     KW_Client peer;
     peer.init(pIP, static_cast<uint16_t>(nPort));  // a failed connection fails the exchange
-    int16_t capacity = 0;
-    uint8_t unused = 0;
-    const int rc = peer.send_recv_cmd_1K(payload.data(), payload.m_nDataLen, &unused, capacity);
+    const int rc = SendDynamicPayloadInPieces(peer, payload);
     peer.Close();
     return rc;
 }

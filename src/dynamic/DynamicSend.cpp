@@ -17,6 +17,12 @@ int SendDynamicPayload(KS_command& peer, const ByteBlock& payload) {
     return static_cast<int16_t>(rc);
 }
 
+int SendDynamicPayloadInPieces(KS_command& peer, const ByteBlock& payload) {
+    int16_t capacity = 0;
+    uint8_t unused = 0;
+    return static_cast<int16_t>(peer.send_recv_cmd_1K(payload.data(), payload.m_nDataLen, &unused, capacity));
+}
+
 int dynamicArea_SendCmd(const char* address, int port, const ByteBlock& payload, DynamicTransport kind) {
     g_screenNum.store(0xFFFE, std::memory_order_relaxed);
     if (kind == DynamicTransport::Serial) {

@@ -16,6 +16,9 @@ constexpr uint32_t kDynamicOneFrameMax = 32768;
 // succeeds) and returns the result as a signed 16-bit number.
 int SendDynamicPayload(KS_command& peer, const ByteBlock& payload);
 
+// The same, always in 1000-byte pieces whatever the size (the sound commands).
+int SendDynamicPayloadInPieces(KS_command& peer, const ByteBlock& payload);
+
 // One exchange on a transport of its own: TCP (address, low 16 bits of port)
 // or serial (port name, low byte of port as the speed index). A transport
 // that does not open or identify ends the call with its result, nothing sent.

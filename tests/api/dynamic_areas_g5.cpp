@@ -158,6 +158,18 @@ TEST_F(DynamicG5, TextFieldsTwoConnectionsAndWhatTheCardShows) {
     EXPECT_GE(lit.second, static_cast<int>(InkRight("Hi", 16)) - 3);
 }
 
+TEST_F(DynamicG5, FontByFamilyAndTheAddressForms) {
+    TextStyle st = Style();
+    ASSERT_EQ(AddText(kLoopback, card.port(), 1, 0, "family", 0, 64, 32, "DejaVu Sans"), 0);
+    EXPECT_EQ(AreaOf(card, 1).pages.size(), 1u);
+    ASSERT_EQ(AddText(kLoopback, card.port(), 2, 0, "same"), 0);
+    const cardsim::Bytes byValue = card.commands(0xA7, 0x00).back().command;
+    ASSERT_EQ(zmDual_dynamicArea_AddAreaWithTxt_Point_5G(kLoopback, card.port(), 2, 2, 0, 5, 1, 0, nullptr, 0, 0, 0,
+                                                         64, 32, &kNoFrame, 0, 0, 0, 0, 0, &st, kFont, "same"),
+              0);
+    EXPECT_EQ(card.commands(0xA7, 0x00).back().command, byValue);
+}
+
 TEST_F(DynamicG5, ScrollingOrdersAndWidths) {
     const char* text = "A scrolling text that needs several windows";
     ASSERT_EQ(AddText(kLoopback, card.port(), 1, 4, text), 0);
@@ -368,6 +380,18 @@ TEST(DynamicG5Serial, TextAndInformationsOverAPty) {
                                                         64, 16, kNoFrame, 1, one),
               0);
     EXPECT_EQ(AreaOf(card, 4).pages.size(), 1u);
+    const TextStyle st = Style();
+    EXPECT_EQ(zmDual_dynamicArea_AddAreaWithTxt_Point_5G_Serial(card.path(), kFastBaud, 2, 5, 0, 5, 1, 0, nullptr, 0,
+                                                                0, 0, 64, 16, &kNoFrame, 0, 0, 0, 0, 0, &st, kFont,
+                                                                "point"),
+              0);
+    EXPECT_EQ(zmDual_dynamicArea_AddAreaWithPic_5G_Serial(card.path(), kFastBaud, 2, 6, 0, 5, 1, 0, nullptr, 0, 0, 0,
+                                                          32, 16, kNoFrame, 0, 0, 0, 0, 0, kPicture),
+              0);
+    EXPECT_EQ(AreaOf(card, 5).pages.size(), 1u);
+    EXPECT_EQ(AreaOf(card, 6).pages.size(), 1u);
+    EXPECT_EQ(zmDual_dynamicArea_DelArea_G5_Serial(card.path(), kFastBaud, 0xFF), 0);
+    EXPECT_EQ(AreaOf(card, 5).pages.size(), 0u);
 }
 
 TEST(DynamicG5Serial, ASilentPortLogsOneLine) {

@@ -175,6 +175,15 @@ TEST(DynamicDelete, SerialSpeedsAndAFileThatIsNoPort) {
     EXPECT_EQ(AreaIds(card), (std::vector<uint8_t>{5}));
     EXPECT_EQ(card.commands(0xA7, 0x01).size(), 2u);
 
+    PtyCard g6(Identity::forType(0x0062));
+    ASSERT_TRUE(g6.started);
+    PlantAreas(g6, {1, 2, 3});
+    const uint8_t two[] = {1, 2};
+    EXPECT_EQ(zmDual_dynamicArea_DelAreas_6G_Serial(g6.path(), kFastBaud, 2, two), 0);
+    EXPECT_EQ(AreaIds(g6), (std::vector<uint8_t>{3}));
+    EXPECT_EQ(zmDual_dynamicArea_DelArea_6G_Serial(g6.path(), kFastBaud, 0xFF), 0);
+    EXPECT_TRUE(AreaIds(g6).empty());
+
     { std::ofstream("not-a-port"); }
     EXPECT_EQ(zmDual_dynamicArea_DelArea_6G_Serial("not-a-port", kFastBaud, 0xFF), -1);
     struct stat st {};

@@ -182,6 +182,26 @@ TEST(DynamicSend, OneFrameUpTo32768BytesThenPieces) {
     }
 }
 
+TEST(DynamicSend, SoundAlwaysGoesInPieces) {
+    const uint8_t abc[] = {'a', 'b', 'c'};
+    for (uint32_t textLength : {3u, 40000u}) {
+        RecordingLine line(0x0062);
+        std::vector<uint8_t> text(textLength, 'a');
+        if (textLength == 3) text.assign(abc, abc + 3);
+        SoundIndepend_Insert_6G insert;
+        insert.m_sound.m_nTextLen = textLength;
+        insert.m_sound.m_pText = text.data();
+        EXPECT_EQ(SendDynamicPayloadInPieces(line, insert.GetData()), 0);
+        for (size_t i = 0; i + 1 < line.sends.size(); ++i) EXPECT_EQ(line.sends[i], 1000u);
+        EXPECT_LE(line.sends.back(), 1000u);
+        EXPECT_EQ(line.sends.size(), textLength == 3 ? 1u : 41u);  // 40034 payload bytes + 19 of frame
+        auto reqs = line.card.requests();
+        ASSERT_EQ(reqs.size(), 1u);
+        EXPECT_TRUE(reqs[0].valid()) << reqs[0].error;
+        EXPECT_EQ(reqs[0].command.size(), textLength + 34u);
+    }
+}
+
 TEST(DynamicSend, EscapedFrameOfEndBytesDecodesIntact) {
     RecordingLine line(0x0062);
     line.card.setAnswer(0xA7, 0x00, cardsim::Answer::ack());  // raw bytes, not a record

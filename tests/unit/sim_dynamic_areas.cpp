@@ -9,6 +9,7 @@
 #include "cardsim/Codec.h"
 #include "cardsim/CardSim.h"
 #include "cardsim/DynamicAreas.h"
+#include "cardsim/PngWriter.h"
 
 namespace {
 
@@ -124,4 +125,24 @@ TEST(SimDynamicAreas, RefusalIsNamedInTheLogLine) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("refused"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("bad delete count: count 128"), std::string::npos) << lines[0];
+}
+
+TEST(SimDynamicAreas, ShowDirectoryFollowsTheCard) {
+    Card card;
+    card.sim.withState([](cardsim::CardState& s) {
+        s.ext<cardsim::DynamicAreas>().showDir = "shown";
+        return 0;
+    });
+    ASSERT_EQ(card.send(GoodRecord()), 0);
+    const auto img = cardsim::readPng("shown/dyn-7-0.png");
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->width, 8);
+    EXPECT_EQ(img->height, 1);
+    // Plane bytes AA (red) and 55 (green): pixels alternate red and green.
+    EXPECT_EQ(img->at(0, 0)[0], 255);
+    EXPECT_EQ(img->at(0, 0)[1], 0);
+    EXPECT_EQ(img->at(1, 0)[0], 0);
+    EXPECT_EQ(img->at(1, 0)[1], 255);
+    ASSERT_EQ(card.send(cardsim::fromHex("01 A7 01 00 00 FF")), 0);
+    EXPECT_FALSE(cardsim::readPng("shown/dyn-7-0.png").has_value());
 }
