@@ -5,3 +5,7 @@ int zmdual_header_c_check(void) {
     CrcBlock block = {0, 0, {0}};
     return (int)sizeof(block);
 }
+
+#if !defined(ZMDUAL_VERSION_MAJOR) || !defined(ZMDUAL_VERSION_MINOR) || !defined(ZMDUAL_VERSION_PATCH)
+#error "the header states the library version"
+#endif
