@@ -1,8 +1,12 @@
 // Byte escaping of frame bodies: 5A, 5B, A5 and A6 never appear inside a body on the wire.
-// Both directions test eight bytes at a time for the bytes that matter and move
-// a word whole when it holds none of them; the result is the same as a
-// byte-by-byte loop.
+// Both directions test sixteen bytes (SSE2) or eight bytes (a word) at a time
+// for the bytes that matter and move the block whole when it holds none of
+// them; the result is the same as a byte-by-byte loop.
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "link/LedKWPacket.h"
 
@@ -47,11 +51,37 @@ inline size_t FirstMarked(uint64_t marks) {
     return static_cast<size_t>(__builtin_ctzll(InOrder(marks))) / 8;
 }
 
+#if defined(__SSE2__)
+constexpr size_t kVector = 16;
+
+inline __m128i Bytes16(uint8_t c) { return _mm_set1_epi8(static_cast<char>(c)); }
+
+// One bit per byte of v that the escaping replaces, the first byte in bit 0.
+inline unsigned VectorEscapeMask(__m128i v) {
+    const __m128i fiveA = _mm_cmpeq_epi8(_mm_and_si128(v, Bytes16(0xFE)), Bytes16(0x5A));
+    const __m128i a5 = _mm_cmpeq_epi8(v, Bytes16(0xA5));
+    const __m128i a6 = _mm_cmpeq_epi8(v, Bytes16(0xA6));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(fiveA, _mm_or_si128(a5, a6))));
+}
+
+// One bit per byte of v that can open an escape pair.
+inline unsigned VectorLeadMask(__m128i v) {
+    const __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, Bytes16(0x5B)), _mm_cmpeq_epi8(v, Bytes16(0xA6)));
+    return static_cast<unsigned>(_mm_movemask_epi8(m));
+}
+#endif
+
 inline bool NeedsEscape(uint8_t c) { return c == 0x5A || c == 0x5B || c == 0xA5 || c == 0xA6; }
 
 size_t CountEscapes(const uint8_t* p, size_t n) {
     size_t count = 0;
     size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + kVector <= n; i += kVector) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        count += static_cast<size_t>(__builtin_popcount(VectorEscapeMask(v)));
+    }
+#endif
     for (; i + kWord <= n; i += kWord) {
         count += static_cast<size_t>(__builtin_popcountll(EscapeMarks(Load(p + i))));
     }
@@ -92,6 +122,24 @@ size_t EscapeRun(const uint8_t* p, size_t n, uint8_t* out) {
     size_t i = 0;
     size_t w = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        if (i + kVector <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            // The store may run past the bytes taken here; it stays inside the
+            // frame (the n - i bytes left give at least as many), and the
+            // bytes that follow overwrite it.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), v);
+            const unsigned m = VectorEscapeMask(v);
+            if (m == 0) {
+                i += kVector;
+                w += kVector;
+                continue;
+            }
+            const size_t k = static_cast<size_t>(__builtin_ctz(m));
+            i += k;
+            w += k;
+        } else
+#endif
         if (i + kWord <= n) {
             const uint64_t v = Load(p + i);
             const uint64_t m = EscapeMarks(v);
@@ -180,6 +228,21 @@ void LedKWPacket::Unescape(const uint8_t* wire, size_t wireLen, uint8_t* body, s
     size_t w = 0;
     size_t i = begin;
     while (i < end && w < bodyCap) {
+#if defined(__SSE2__)
+        if (i + kVector <= end && w + kVector <= bodyCap) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wire + i));
+            const unsigned m = VectorLeadMask(v);
+            if (m == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(body + w), v);
+                i += kVector;
+                w += kVector;
+                continue;
+            }
+            for (size_t k = static_cast<size_t>(__builtin_ctz(m)); k > 0; --k) {
+                body[w++] = wire[i++];
+            }
+        } else
+#endif
         if (i + kWord <= end && w + kWord <= bodyCap) {
             const uint64_t v = Load(wire + i);
             const uint64_t m = LeadMarks(v);
