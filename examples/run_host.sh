@@ -14,6 +14,8 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
+# Made first, so the poll below never reads before the simulator's shell has opened it.
+: >"$dir/sim.out"
 "$sim" --tcp 0 --type 0x0062 >"$dir/sim.out" 2>&1 &
 pid=$!
 port=""
