@@ -8,7 +8,7 @@ set -euo pipefail
 # Building and the demo: compilers and tools, the libraries the library links,
 # and the fonts it renders with.
 PKGS=(build-essential g++ cmake ninja-build pkg-config
-      libcairo2-dev libfreetype-dev zlib1g-dev libboost-thread-dev
+      libcairo2-dev libfreetype-dev libfontconfig-dev zlib1g-dev libboost-thread-dev
       fonts-dejavu-core fonts-liberation fonts-arphic-uming)
 # The tests and benchmarks: GoogleTest, Google Benchmark, nm for the export
 # check, ip and unshare for the tests that run in a private network.
