@@ -5,12 +5,16 @@
  * (ZMDUAL_OK ...), or a positive card error code.
  *
  * All records are packed and little-endian. Pointers are 8 bytes (64-bit hosts).
+ * Hosts in C99 or later and C++11 or later include this header as it stands.
  */
 #ifndef ZM_SDK_DUAL_SERVER_H
 #define ZM_SDK_DUAL_SERVER_H
 
 #include <stdint.h>
 #include <stddef.h>
+
+/* ZMDUAL_VERSION_MAJOR, _MINOR and _PATCH: the version of the library built with this header. */
+#include "zm_sdk_dual_server_version.h"
 
 #if defined(ZMDUAL_BUILDING_LIBRARY)
 #define ZMDUAL_API __attribute__((visibility("default")))
@@ -133,7 +137,15 @@ typedef struct RawCommand {
     uint8_t group;
     uint8_t code;
     uint16_t dataLen;
+#if defined(__cplusplus) && defined(__GNUC__)
+/* C has flexible array members; C++ compilers take them as an extension. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
     uint8_t data[];
+#if defined(__cplusplus) && defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 } RawCommand;
 ZMDUAL_STATIC_ASSERT(sizeof(RawCommand) == 4, "RawCommand head is 4 bytes");
 
