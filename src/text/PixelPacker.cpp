@@ -1,6 +1,7 @@
 #include "text/PixelPacker.h"
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -10,6 +11,9 @@
 namespace {
 
 constexpr int kLitAbove = 96;
+
+// The plane packing reads eight lit bytes as one little-endian word.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "little-endian host");
 
 int planeCount(int colorMode) { return (colorMode >= 1 && colorMode <= 3) ? colorMode : 0; }
 
@@ -65,11 +69,12 @@ void fillPlanes(const uint8_t* src, uint8_t* const plane[3], int planes, int lea
             const uint8_t* q = lit.data();
             uint8_t* dst = plane[k] + rowBase;
             for (size_t byte = 0; byte < rowBytes; ++byte, q += 8) {
-                unsigned v = 0;
-                for (int bit = 0; bit < 8; ++bit) {
-                    v = (v << 1) | ((q[bit] >> k) & 1u);
-                }
-                dst[byte] = static_cast<uint8_t>(~v);
+                // Bit k of eight pixels, the first in the top bit: the multiply
+                // moves byte i's low bit to bit 63 - i without carries.
+                uint64_t eight;
+                std::memcpy(&eight, q, 8);
+                const uint64_t bits = (eight >> k) & 0x0101010101010101ull;
+                dst[byte] = static_cast<uint8_t>(~((bits * 0x8040201008040201ull) >> 56));
             }
         }
     }
