@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "link/SdkGlobals.h"
+#include "core/SdkGlobals.h"
 #include "zm_sdk_dual_server.h"
 
 namespace {

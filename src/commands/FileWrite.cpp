@@ -5,7 +5,7 @@
 #include "commands/CardCall.h"
 #include "commands/FileTransfer.h"
 #include "commands/Payload.h"
-#include "link/SdkGlobals.h"
+#include "core/SdkGlobals.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "link/Crc16.h"
 #include "link/DeviceFamily.h"
-#include "link/SdkGlobals.h"
+#include "core/SdkGlobals.h"
 #include "link/XorCheck.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "link/SdkGlobals.h"
+#include "core/SdkGlobals.h"
 #include "platform/SocketStartup.h"
 #include "zm_sdk_dual_server.h"
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "link/SdkGlobals.h"
+#include "core/SdkGlobals.h"
 #include "link/SearchExchange.h"
 #include "platform/Clock.h"
 #include "platform/Poll.h"

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "link/SdkGlobals.h"
+#include "core/SdkGlobals.h"
 
 std::atomic<int> g_screenColorMode{2};
 std::atomic<uint16_t> g_screenControllerType{0};

@@ -6,7 +6,7 @@
 
 #include "HexBytes.h"
 #include "link/LedKWPacket.h"
-#include "link/SdkGlobals.h"
+#include "core/SdkGlobals.h"
 
 namespace {
 struct Out {

@@ -3,7 +3,7 @@
 
 #include <future>
 
-#include "link/SdkGlobals.h"
+#include "core/SdkGlobals.h"
 #include "link/SdkLifetime.h"
 #include "platform/SocketStartup.h"
 

@@ -12,7 +12,7 @@
 #include "HexBytes.h"
 #include "cardsim/CardSim.h"
 #include "cardsim/TcpServer.h"
-#include "link/SdkGlobals.h"
+#include "core/SdkGlobals.h"
 #include "link/TcpPeer.h"
 
 namespace {

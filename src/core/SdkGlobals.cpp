@@ -1,4 +1,4 @@
-#include "link/SdkGlobals.h"
+#include "core/SdkGlobals.h"
 
 std::recursive_mutex g_sdkLock;
 std::atomic<int> g_sdkInitCount{0};
