@@ -477,7 +477,8 @@ ZMDUAL_STATIC_ASSERT(sizeof(CardListEntry) == 20, "CardListEntry is 20 bytes");
 /* One relay per process: the servers share one running flag and one card list.
  * Opens the relay's listening port for cards on every interface and starts
  * accepting them; a non-zero handle, or 0 (port outside 1 to 65535, port
- * unusable). */
+ * unusable). At most 256 card connections wait for identification at once; a
+ * connection beyond them is closed as soon as it is accepted. */
 ZMDUAL_API int zmDual_Start_Server(int port);
 /* Stops every relay loop (stopping any handle stops every server) and joins the
  * accept thread of handle; 0, or -1 when every zmDual_Start_Server and
