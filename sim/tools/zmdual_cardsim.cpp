@@ -18,6 +18,7 @@
 #include "cardsim/FaultPlan.h"
 #include "cardsim/FileStores.h"
 #include "cardsim/Io.h"
+#include "cardsim/ProgramFiles.h"
 #include "cardsim/PtyEndpoint.h"
 #include "cardsim/RelayClient.h"
 #include "cardsim/TcpServer.h"
@@ -52,6 +53,8 @@ struct Settings {
     uint16_t type = 0x0062;
     std::string barcode;
     std::string storeDir;
+    std::string showDir;
+    ScreenFormat programScreen;  // colour 2, pixel mode 0, dual pixel 1
     int byte5 = -1, byte9 = -1, frameVersion = -1;
     bool heartbeatGiven = false, telOnConnect = false, echo = false;
     FaultPlan faults;
@@ -178,6 +181,19 @@ const OptionSpec kOptions[] = {
      [](Settings& s, const char* v) -> std::string {
          if (*v == '\0') return "wants a folder";
          s.storeDir = v;
+         return "";
+     }},
+    {"--screen", "C,P,D", "read program files for colour mode C (1-4), pixel mode or controller type P, dual pixel D (default 2,0,1)",
+     [](Settings& s, const char* v) -> std::string {
+         auto f = parseScreen(v);
+         if (!f) return "wants C,P,D: colour mode 1-4, a pixel mode or controller type, a dual-pixel value";
+         s.programScreen = *f;
+         return "";
+     }},
+    {"--show", "DIR", "draw each program file stored as PNGs under DIR/NAME/",
+     [](Settings& s, const char* v) -> std::string {
+         if (*v == '\0') return "wants a folder";
+         s.showDir = v;
          return "";
      }},
     {"--quiet", nullptr, "no request log",
@@ -327,6 +343,8 @@ int main(int argc, char** argv) {
         };
         return 0;
     });
+    setProgramScreen(sim, s.programScreen);
+    if (!s.showDir.empty()) setShowDir(sim, s.showDir);
     if (!quiet) sim.setLogger([](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
