@@ -4,6 +4,7 @@
 
 #include "cardsim/CardSim.h"
 #include "cardsim/FileStores.h"
+#include "cardsim/ProgramFiles.h"
 
 namespace cardsim {
 
@@ -109,6 +110,7 @@ void installCardState(CardSim& sim, const std::string& persistDir,
                       std::function<void(const std::string&)> report) {
     installCardSettings(sim, report);
     installFileStores(sim, persistDir, report);
+    installProgramFiles(sim, report);
 }
 
 }  // namespace cardsim

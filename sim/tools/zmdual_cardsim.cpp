@@ -13,6 +13,7 @@
 #include "cardsim/CardSettings.h"
 #include "cardsim/CardSim.h"
 #include "cardsim/Io.h"
+#include "cardsim/ProgramFiles.h"
 #include "cardsim/PtyEndpoint.h"
 #include "cardsim/RelayClient.h"
 #include "cardsim/TcpServer.h"
@@ -50,6 +51,9 @@ void usage() {
         "  --heartbeat MS     in relay mode, a heartbeat frame every MS milliseconds\n"
         "  --echo             in relay mode, echo client bytes once identified\n"
         "  --store DIR        keep the file stores in DIR/ofs and DIR/conf across runs\n"
+        "  --screen C,P,D     screen the program files are read for: colour mode, pixel mode\n"
+        "                     (or a controller type), dual-pixel value (default 2,0,1)\n"
+        "  --show DIR         draw each program file stored as PNGs under DIR/NAME/\n"
         "  --quiet            no request log\n"
         "At least one of --tcp, --serial and --relay must be given.\n");
 }
@@ -66,6 +70,8 @@ int main(int argc, char** argv) {
     uint16_t type = 0x0062;
     std::string barcode;
     std::string storeDir;
+    std::string showDir;
+    ScreenFormat programScreen;
     int byte5 = -1, byte9 = -1, frameVersion = -1;
     bool useSerial = false, useRelay = false;
     RelayClient::Options relayOpt;
@@ -99,6 +105,13 @@ int main(int argc, char** argv) {
         else if (a == "--heartbeat") relayOpt.heartbeatEvery = Millis(number(value()));
         else if (a == "--echo") relayOpt.echo = true;
         else if (a == "--store") storeDir = value();
+        else if (a == "--show") showDir = value();
+        else if (a == "--screen") {
+            const char* text = value();
+            auto f = parseScreen(text);
+            if (!f) { std::fprintf(stderr, "--screen wants C,P,D (colour 1-4, pixel mode or type, dual pixel): %s\n", text); return 2; }
+            programScreen = *f;
+        }
         else if (a == "--quiet") quiet = true;
         else if (a == "--help" || a == "-h") { usage(); return 0; }
         else { std::fprintf(stderr, "unknown option %s\n", a.c_str()); usage(); return 2; }
@@ -116,6 +129,8 @@ int main(int argc, char** argv) {
         std::printf("   card: %s\n", change.c_str());
         std::fflush(stdout);
     });
+    setProgramScreen(sim, programScreen);
+    if (!showDir.empty()) setShowDir(sim, showDir);
     if (!quiet) sim.setLogger([](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);

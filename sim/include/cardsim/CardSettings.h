@@ -37,7 +37,7 @@ struct CardSettings {
 // answers). report, when given, receives one line per change.
 void installCardSettings(CardSim& sim, std::function<void(const std::string&)> report = nullptr);
 
-// Both of the above.
+// Both of the above, and the reading of stored program files.
 void installCardState(CardSim& sim, const std::string& persistDir = "",
                       std::function<void(const std::string&)> report = nullptr);
 
