@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "HexBytes.h"
-#include "PngFixture.h"
+#include "PngFixtures.h"
 #include "areas/FramePicture.h"
 #include "areas/KWarea.h"
 #include "areas/PicturesArea.h"
@@ -237,7 +237,7 @@ TEST_F(SingleColourScreen, TwoPeriodsFollowTheFlagWithoutTheirCount) {
 }
 
 TEST_F(SingleColourScreen, ProgramFramePackedWithTheWritesSettings) {
-    ASSERT_TRUE(writePngFixture("frame8.png", 8, 1, [](int, int) { return kOpaqueRed; }));
+    writePngFixture("frame8.png", 8, 1, [](int, int) { return 0xFFFF0000u; });
     // Loaded under other settings (colour 2, 32-pixel words): the file packs
     // the kept picture with the settings of the write.
     setScreenParams(2, 0x0062, 1);
@@ -258,7 +258,7 @@ TEST_F(SingleColourScreen, ProgramFramePackedWithTheWritesSettings) {
 }
 
 TEST_F(SingleColourScreen, FramePngThatDoesNotLoadChangesNothing) {
-    ASSERT_TRUE(writePngFixture("frame8.png", 8, 1, [](int, int) { return kOpaqueRed; }));
+    writePngFixture("frame8.png", 8, 1, [](int, int) { return 0xFFFF0000u; });
     {
         std::FILE* f = std::fopen("junk.png", "wb");
         std::fputs("not a png", f);
@@ -283,7 +283,7 @@ TEST_F(SingleColourScreen, FramePngThatDoesNotLoadChangesNothing) {
 }
 
 TEST_F(SingleColourScreen, G6FrameStoresItsBlockOnlyWithAPicture) {
-    ASSERT_TRUE(writePngFixture("frame8.png", 8, 1, [](int, int) { return kOpaqueRed; }));
+    writePngFixture("frame8.png", 8, 1, [](int, int) { return 0xFFFF0000u; });
     ProgramObj_g6 p;
     uint8_t block[14] = {1, 2, 3, 4, 5, 6, 7};
     testing::internal::CaptureStdout();
