@@ -234,6 +234,7 @@ TEST_F(SingleColourScreen, TwoPeriodsFollowTheFlagWithoutTheirCount) {
     ASSERT_EQ(p.IntegrateProgramFile(), 0);
     EXPECT_EQ(p.m_programFile.size(), 27u);
     EXPECT_EQ(p.m_programFile[19], 0);
+    EXPECT_EQ(readFile("dataFantx.bin"), p.m_programFile);  // the longer copy is cut
 }
 
 TEST_F(SingleColourScreen, ProgramFramePackedWithTheWritesSettings) {
