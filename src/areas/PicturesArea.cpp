@@ -383,12 +383,14 @@ private:
 }  // namespace
 
 void PicturesArea::RenderMultiLinePage(const std::vector<std::string>& pageLines) {
+    refuseTooLargePage();
     PageSurface page(*this, m_drawWidth, m_drawHeight);
     drawMultiLine(*this, page.cr(), m_drawWidth, m_drawHeight, pageLines, false);
     m_renderedPages.push_back(page.take());
 }
 
 void PicturesArea::RenderLinesStrip(const std::vector<std::string>& lines, double offset) {
+    refuseTooLargePage();
     PageSurface page(*this, m_drawWidth, m_drawHeight);
     cairo_font_extents_t fe;
     cairo_font_extents(page.cr(), &fe);
@@ -421,6 +423,7 @@ void PicturesArea::RenderVerticalScroll(const std::vector<std::string>& lines) {
 }
 
 void PicturesArea::RenderSingleLinePage(const std::string& line) {
+    refuseTooLargePage();
     PageSurface page(*this, m_drawWidth, m_drawHeight);
     drawSingleLine(*this, page.cr(), m_drawWidth, m_drawHeight, line);
     cairo_surface_flush(page.surface());
@@ -430,6 +433,7 @@ void PicturesArea::RenderSingleLinePage(const std::string& line) {
 }
 
 void PicturesArea::RenderScrollWindow(const std::string& textGbk, int32_t x) {
+    refuseTooLargePage();
     PageSurface page(*this, m_drawWidth, m_drawHeight);
     std::string utf8 = textGbk;
     GbkToUtf8(utf8);
@@ -441,9 +445,16 @@ void PicturesArea::RenderScrollWindow(const std::string& textGbk, int32_t x) {
 }
 
 void PicturesArea::RenderPicturePage(const std::string& fileName) {
+    refuseTooLargePage();
     PageSurface page(*this, m_drawWidth, m_drawHeight, PageSurface::kPicture);
     drawPictureScaled(page.cr(), fileName, m_drawWidth, m_drawHeight);
     m_renderedPages.push_back(page.take());
+}
+
+void PicturesArea::refuseTooLargePage() const {
+    if (m_pagesTooLarge) {
+        throw std::out_of_range("invalid bitset<N> position");
+    }
 }
 
 void PicturesArea::clearPages() {
@@ -476,6 +487,10 @@ void PicturesArea::GeneratePageData() {
             std::printf("%s", kEmptyDrawing);
             return;
         }
+        const ScreenParams sp = currentScreenParams();
+        // Every page would be refused when packed: refuse the first before drawing it.
+        m_pagesTooLarge =
+            exceedsBitPlanes(sp.colorMode, sp.pixelMode, m_xOffset, m_drawWidth, m_drawHeight);
         const uint8_t effect = m_pageTemplate.effect;
         const int32_t W = m_drawWidth;
         if (multiLine()) {
@@ -534,7 +549,6 @@ void PicturesArea::GeneratePageData() {
         }
         m_pageCount = static_cast<uint32_t>(m_renderedPages.size());
 
-        const ScreenParams sp = currentScreenParams();
         const PackSettings settings{sp.colorMode, sp.pixelMode, sp.dualPixel};
         const size_t room = packedSize(sp.colorMode, sp.pixelMode, m_xOffset, W, m_drawHeight);
         m_pageList.reserve(m_renderedPages.size());
@@ -548,9 +562,11 @@ void PicturesArea::GeneratePageData() {
             m_pageList.emplace_back(std::move(out));
         }
     } catch (...) {
+        m_pagesTooLarge = false;
         clearPages();
         throw;
     }
+    m_pagesTooLarge = false;
 }
 
 // ---- Record ----

@@ -265,6 +265,27 @@ TEST_F(AreaPages, SingleLinePageLitSpanMatchesCairo) {
     }
 }
 
+TEST_F(AreaPages, NothingLightsOutsideTheDrawingRectangle) {
+    // x 3 and width 10: each packed row is 16 bits, 3 of lead and 3 of padding.
+    PicturesArea a;
+    setHeader(a, 3, 0, 10, 16);
+    a.AddTxtFontPath("MMMMMMMM", kDejaVu, style(0, 12), effect(4));
+    a.GeneratePageData();
+    ASSERT_GE(a.pageCount(), 2u);
+    for (const ByteBlock& page : a.pageList()) {
+        ASSERT_EQ(page.m_nDataLen, 32u);
+        bool anyLit = false;
+        for (int row = 0; row < 16; ++row) {
+            const uint8_t hi = page.data()[2 * row];
+            const uint8_t lo = page.data()[2 * row + 1];
+            EXPECT_EQ(hi & 0xE0, 0xE0) << row;  // lead bits unlit
+            EXPECT_EQ(lo & 0x07, 0x07) << row;  // padding unlit
+            anyLit = anyLit || hi != 0xFF || lo != 0xFF;
+        }
+        EXPECT_TRUE(anyLit);
+    }
+}
+
 TEST_F(AreaPages, ScrollWindowsJoinIntoTheText) {
     for (uint8_t code : {4, 38}) {
         PicturesArea a;

@@ -58,6 +58,9 @@ TEST_F(AreaRecord, PictureOnlyFixture) {
               ToHex(HexBytes("00 00 00 00 00 08 00 02 00 00 01 00 0F 00 00 00 "
                              "00 01 02 03 04 05 06 08 00 00 00 00 00 00 FF")));
     EXPECT_EQ(a.RecordLengthG5(), 31u);
+    EXPECT_EQ(a.lastPageWidth(), 0);  // no text: the value the dynamic areas send as it is
+    EXPECT_EQ(a.textPageCount(), 0);
+    EXPECT_EQ(a.pagePictureRecords().size(), 1u);
 }
 
 TEST_F(AreaRecord, FrameRecordOf39Bytes) {
@@ -253,6 +256,11 @@ TEST_F(AreaRecord, BitPlaneOverflowThrowsAndLeavesNoPages) {
     EXPECT_EQ(a.pageCount(), 0u);
     EXPECT_TRUE(a.pageList().empty());
     EXPECT_EQ(a.totalPageBytes(), 0u);
+    // An empty area of that size has no page to refuse.
+    PicturesArea empty;
+    setHeader(empty, 0, 0, 4096, 1100);
+    EXPECT_NO_THROW(empty.GeneratePageData());
+    EXPECT_EQ(empty.RecordLengthG5(), 12u);
     // The area stays usable: a smaller size works.
     a.moveTo(0, 0, 8, 2);
     a.Rearrange();
