@@ -66,11 +66,12 @@ int LookupCardPort(const char* barcode) {
 }
 
 int CopyCardList(CardListEntry* out) {
-    if (out == nullptr) {
-        return -1;
-    }
     CardRegistry& r = TheCardRegistry();
     boost::unique_lock<boost::mutex> lock(r.mutex);
+    if (out == nullptr) {
+        // The array has no capacity: a NULL one asks how many to make room for.
+        return static_cast<int>(r.portByBarcode.size());
+    }
     int n = 0;
     for (const auto& [barcode, port] : r.portByBarcode) {
         CardListEntry& e = out[n++];

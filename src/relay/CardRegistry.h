@@ -42,4 +42,5 @@ void WithdrawCardPort(const std::string& barcode, int port);
 // The relay port published for exactly that barcode, or -1.
 int LookupCardPort(const char* barcode);
 // One entry per card in ascending byte-wise barcode order; the count written.
+// NULL writes nothing and gives the number of cards registered now.
 int CopyCardList(CardListEntry* out);

@@ -151,8 +151,8 @@ int StartRelayServer(int port) {
         return 0;
     }
     g_serverRunning.store(1);
-    if (port <= 0) {
-        return 0;
+    if (port <= 0 || port > 65535) {
+        return 0;  // cut to 16 bits it would listen where nobody looks
     }
     int listenSock = platform::OpenTcpListener(static_cast<uint16_t>(port), kCardBacklog, kBindRetries,
                                                kBindRetryMs);

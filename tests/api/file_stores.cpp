@@ -3,7 +3,9 @@
 // queries and the configuration files with their CRC bytes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstring>
@@ -140,6 +142,28 @@ TEST_F(FileWrites, LargestChunksThatFitAFrameGoThroughLargerOnesAreRefusedAtTheC
     ASSERT_EQ(zmDual_set_packetLen(40000), 0);
     EXPECT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, card.port(), "BIG3", 1, 40000, 1, huge.data()), -1);
     EXPECT_TRUE(card.commands(0xA1, 0x03).empty());
+}
+
+// The limit the header gives: a chunk of up to 16337 data bytes (generation 5:
+// 16338) fits a frame whatever the bytes are: 9 frame bytes and at most twice
+// the body (28 or 27 header bytes, 5 + 9 command bytes, the chunk) <= 32767.
+TEST_F(FileWrites, LargestPacketLengthForAnyBytes) {
+    for (const uint16_t type : {0x0062, 0x0051}) {
+        LoopbackCard card(Identity::forType(type));
+        const int largest = type == 0x0062 ? 16337 : 16338;
+        Bytes file(2 * largest, 0x5A);  // every byte escaped
+        ASSERT_EQ(zmDual_set_packetLen(largest), 0);
+        EXPECT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, card.port(), "EDGE", 1, 2 * largest, 1, file.data()), 0)
+            << type;
+        EXPECT_EQ(chunksOf(card, 0x03),
+                  (std::vector<WriteChunk>{{0, largest, 0}, {static_cast<uint32_t>(largest), largest, 1}}))
+            << type;
+        card.sim.clearRequests();
+        ASSERT_EQ(zmDual_set_packetLen(16400), 0);  // twice 16400 is past any frame
+        EXPECT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, card.port(), "EDGF", 1, 16400, 1, file.data()), -1)
+            << type;
+        EXPECT_TRUE(card.commands(0xA1, 0x03).empty()) << type;
+    }
 }
 
 TEST(StoreRecords, FieldsSitAtTheirOffsets) {
@@ -505,6 +529,43 @@ TEST(StorePersistence, FilesSurviveARestartAndNamesStayInsideTheFolder) {
     EXPECT_EQ(zmDual_cmd_ofsFormat(kLoopback, server.port()), 0);
     EXPECT_FALSE(exists("stores/ofs/P001"));
     EXPECT_TRUE(exists("stores/conf/K001"));
+}
+
+// A change the folder cannot take is told and counted; the card keeps the file.
+TEST(StorePersistence, FailedSavesAreToldNeverSilent) {
+    ASSERT_EQ(cardsim::preparePersistDir("deep/er/stores"), "");
+    ASSERT_EQ(::mkdir("deep/er/stores/ofs/P002", 0755), 0);  // a folder where the file goes
+    cardsim::CardSim sim(Identity::gen6());
+    cardsim::installCardState(sim, "deep/er/stores");
+    std::vector<std::string> told;
+    sim.withState([&](cardsim::CardState& s) {
+        s.ext<FileStores>().warn = [&](const std::string& line) { told.push_back(line); };
+        return 0;
+    });
+    cardsim::TcpServer server(sim);
+    ASSERT_TRUE(server.start());
+    const Bytes file = fileBytes(40);
+    ASSERT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, server.port(), "P002", 1, 40, 1, file.data()), 0);
+    ASSERT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, server.port(), "../X", 1, 40, 1, file.data()), 0);
+    ASSERT_EQ(zmDual_cmd_ofsWriteFile(kLoopback, server.port(), "P003", 1, 40, 1, file.data()), 0);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], "ofs: could not save deep/er/stores/ofs/P002: Is a directory");
+    EXPECT_NE(told[1].find("not saved"), std::string::npos) << told[1];
+    EXPECT_EQ(sim.withState([](cardsim::CardState& s) { return s.ext<FileStores>().saveFailures; }), 2u);
+    EXPECT_EQ(sim.withState([](cardsim::CardState& s) { return s.ext<FileStores>().ofs.files.count("P002"); }), 1u);
+    EXPECT_TRUE(exists("deep/er/stores/ofs/P003"));
+}
+
+TEST(StorePersistence, FolderIsCreatedAndChecked) {
+    EXPECT_EQ(cardsim::preparePersistDir("made/here"), "");
+    EXPECT_TRUE(exists("made/here/ofs"));
+    EXPECT_TRUE(exists("made/here/conf"));
+    EXPECT_FALSE(exists("made/here/ofs/.write-check"));
+    EXPECT_EQ(cardsim::preparePersistDir("made/here"), "");  // again: already there
+    ASSERT_EQ(::close(::open("plain", O_CREAT | O_WRONLY, 0644)), 0);
+    EXPECT_EQ(cardsim::preparePersistDir("plain/sub"), "plain/sub: Not a directory");
+    EXPECT_EQ(cardsim::preparePersistDir("plain"), "plain/ofs: Not a directory");
+    EXPECT_NE(cardsim::preparePersistDir(""), "");
 }
 
 // ---- configuration files --------------------------------------------------------
