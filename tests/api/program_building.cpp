@@ -56,9 +56,9 @@ TEST_F(ProgramBuilding, HandWorkedPictureFileOf62Bytes) {
     const std::vector<uint8_t> file = integrate(nullptr, &info);
     EXPECT_EQ(ToHex(file), ToHex(kFile62));
     EXPECT_EQ(std::string(info.name, 4), "P001");
-    EXPECT_EQ(info.type, 0);
-    EXPECT_EQ(info.length, 62u);
-    EXPECT_EQ(info.crc, 0xCC65AB42u);
+    EXPECT_EQ(uint8_t{info.type}, 0);
+    EXPECT_EQ(uint32_t{info.length}, 62u);  // packed fields: copied, never bound
+    EXPECT_EQ(uint32_t{info.crc}, 0xCC65AB42u);
     EXPECT_EQ(readFile("dataFantx.bin"), kFile62);
     EXPECT_EQ(integrate(), kFile62);  // a rerun gives the same bytes
 }
@@ -170,8 +170,8 @@ TEST_F(ProgramBuilding, MissingAreasAreSilentMinusOne) {
     };
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     for (size_t i = 0; i < sizeof results / sizeof results[0]; ++i) EXPECT_EQ(results[i], -1) << i;
-    EXPECT_EQ(page.byteCount, 0u);
-    EXPECT_EQ(page.pngData, nullptr);
+    EXPECT_EQ(uint32_t{page.byteCount}, 0u);
+    EXPECT_EQ(static_cast<const uint8_t*>(page.pngData), nullptr);
     EXPECT_EQ(zmDual_program_deleteArea(6), 0);
     testing::internal::CaptureStdout();
     EXPECT_EQ(zmDual_program_MoveArea(6, 0, 0, 8, 2), 29);
@@ -265,7 +265,7 @@ TEST_F(ProgramBuilding, PreviewsDecodeToTheDrawingSize) {
         SCOPED_TRACE(n);
         OnePageImage page;
         ASSERT_EQ(zmDual_program_pictureAreaGetOnePage(1, n, &page), 0);
-        ASSERT_NE(page.pngData, nullptr);
+        ASSERT_NE(static_cast<const uint8_t*>(page.pngData), nullptr);
         cairo_surface_t* s = decodePng(page.pngData, page.byteCount);
         ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
         EXPECT_EQ(cairo_image_surface_get_width(s), 64);

@@ -143,7 +143,7 @@ TEST_F(ProgramOwner, FreeBufferDoesNotWaitForOwnership) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(zmDual_program_freeBuffer(&info), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-        EXPECT_EQ(info.data, nullptr);
+        EXPECT_EQ(static_cast<uint8_t*>(info.data), nullptr);
         done.open();
         holder.join();
     }
