@@ -598,6 +598,101 @@ ZMDUAL_API int zmDual_program_freeBuffer(ProgramFileInfoG5* info);
  * object and sends it over TCP as a file write; the locks are released before
  * connecting. 0, or the connect or send result. The first argument is not used. */
 ZMDUAL_API int zmDual_program_pictureArea(int unused, const char* ip, int port);
+/* ==== Clock areas ======================================================= */
+
+/* What a clock area shows (37 bytes). Arrangement 1 puts date, week and time on
+ * lines of their own; any other value keeps them on one line. `font` points to
+ * a GBK font family name or font file path (by the setter used); it is read
+ * only during the call. Date formats 0-8 (8, the month name, generation 6
+ * only), time formats 0-5, week formats 1 English, 2 short English, 3 Chinese
+ * (others show no weekday). Colour: 0-7 palette (black, red, green, yellow,
+ * blue, magenta, cyan, white), larger values 0xRRGGBB. Alignment 0 left,
+ * 1 centre, 2 right. */
+typedef struct ClockContent {
+    uint32_t arrangement;
+    uint32_t color;
+    const char* font;
+    uint16_t fontSize; /* points */
+    uint8_t bold;
+    uint8_t italic;
+    uint8_t reserved;
+    uint8_t align;
+    uint8_t dateShown;
+    int32_t dateFormat;
+    uint8_t timeShown;
+    int32_t timeFormat;
+    uint8_t weekShown;
+    int32_t weekFormat;
+} ClockContent;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockContent) == 37, "ClockContent is 37 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, font) == 8, "ClockContent.font at 8");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, fontSize) == 16, "ClockContent.fontSize at 16");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, align) == 21, "ClockContent.align at 21");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, dateFormat) == 23, "ClockContent.dateFormat at 23");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, timeFormat) == 28, "ClockContent.timeFormat at 28");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, weekFormat) == 33, "ClockContent.weekFormat at 33");
+
+/* Hands of a generation-5 analog clock (20 bytes). The card reads the bytes;
+ * hourHandLength and minuteHandLength are in pixels. Of each colour the
+ * generation-5 record keeps the low byte. */
+typedef struct ClockHandsG5 {
+    uint16_t param0;
+    uint16_t param2;
+    uint8_t param4;
+    uint8_t param5;
+    uint8_t hourHandLength;
+    uint32_t color1;
+    uint8_t param11;
+    uint8_t minuteHandLength;
+    uint32_t color2;
+    uint8_t param17;
+    uint8_t param18;
+    uint8_t color3;
+} ClockHandsG5;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockHandsG5) == 20, "ClockHandsG5 is 20 bytes");
+
+/* Hands of a generation-6 analog clock (23 bytes): as ClockHandsG5 with the
+ * third colour a full 32-bit value. The colours are converted for the screen
+ * set when the hands are given, so set the screen first. */
+typedef struct ClockHandsG6 {
+    uint16_t param0;
+    uint16_t param2;
+    uint8_t param4;
+    uint8_t param5;
+    uint8_t hourHandLength;
+    uint32_t color1;
+    uint8_t param11;
+    uint8_t minuteHandLength;
+    uint32_t color2;
+    uint8_t param17;
+    uint8_t param18;
+    uint32_t color3;
+} ClockHandsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockHandsG6) == 23, "ClockHandsG6 is 23 bytes");
+
+/* Dial colours of an analog clock (12 bytes): marks at 3, 6, 9 and 12, the
+ * other eight marks, the circle of dial style 2. */
+typedef struct ClockDialColors {
+    uint32_t hourMarkColor;
+    uint32_t minuteMarkColor;
+    uint32_t circleColor;
+} ClockDialColors;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockDialColors) == 12, "ClockDialColors is 12 bytes");
+
+/* Battle time of a generation-6 clock (9 bytes, passed to the card as given). */
+typedef struct ClockBattleTime {
+    uint8_t bytes[9];
+} ClockBattleTime;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockBattleTime) == 9, "ClockBattleTime is 9 bytes");
+
+/* Counter of a generation-6 clock (14 bytes): palette colour 0-7 (counters
+ * need colour modes 1-3), its flag byte, then 12 bytes the card reads. */
+typedef struct ClockCounter {
+    uint8_t color;
+    uint8_t flag;
+    uint8_t params[12];
+} ClockCounter;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockCounter) == 14, "ClockCounter is 14 bytes");
 
 /* ==== Relay server ====================================================== */
 
