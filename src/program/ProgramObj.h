@@ -75,12 +75,13 @@ public:
     uint32_t m_periodFlag = 0;
     uint8_t m_periodGroup[kPeriodGroupSize] = {};
 
-protected:
     // Common step of both factories: removes the first area with the id and
     // appends the new one, which takes id, kind, geometry and the raw header.
+    // The caller has checked roomForArea.
     void placeArea(uint16_t id, const uint8_t areaHeader[9], std::unique_ptr<KWarea> area);
     // Whether a new area under id would fit.
     bool roomForArea(uint16_t id) const;
 
+protected:
     std::vector<std::unique_ptr<KWarea>> m_areas;
 };
