@@ -161,7 +161,7 @@ ZMDUAL_API int zmDual_cmd_tcpNetworkSearch_6G(const char* ip, int port, uint8_t*
 ZMDUAL_API int zmDual_cmd_coerceOnOff(const char* ip, int port, int state);
 ZMDUAL_API int zmDual_cmd_coerceOnOff_uart(const char* portName, int baudIndex, int state);
 /* Timed on/off table: count (0 to 17) entries of 4 bytes, each byte sent as BCD.
- * A count above 17 gives -1 and nothing is sent. */
+ * A count below 0 or above 17 gives -1 and nothing is sent. */
 ZMDUAL_API int zmDual_cmd_timingOnOff(const char* ip, int port, int count, const uint8_t* table);
 ZMDUAL_API int zmDual_cmd_cancelTimingOnOff(const char* ip, int port);
 /* Brightness table of 49 bytes, sent unchanged. */
@@ -296,14 +296,18 @@ ZMDUAL_API int zmDual_cmd_confStartReedFile(const char* ip, int port, char* name
 ZMDUAL_API int zmDual_cmd_uart_confStartReedFile(const char* portName, int baudIndex, char* name,
                                                  uint32_t* value1, uint32_t* value2);
 /* Reads the whole file into dest, which must have room for it: the card decides
- * how many bytes arrive. Bytes already stored stay when a block fails. */
+ * how many bytes arrive. Bytes already stored stay when a block fails.
+ * There is no length argument, so a card that sends more than dest holds writes
+ * past it: size dest from the length the start-read export reported, and read
+ * only from cards you trust. */
 ZMDUAL_API int zmDual_cmd_ofsReedFileBlock(const char* ip, int port, const char* name, uint8_t* dest);
 ZMDUAL_API int zmDual_cmd_uart_ofsReedFileBlock(const char* portName, int baudIndex,
                                                 const char* name, uint8_t* dest);
 ZMDUAL_API int zmDual_cmd_confReedFileBlock(const char* ip, int port, const char* name, uint8_t* dest);
 ZMDUAL_API int zmDual_cmd_uart_confReedFileBlock(const char* portName, int baudIndex,
                                                  const char* name, uint8_t* dest);
-/* Reads the directory into block (count and a new table). */
+/* Reads the directory into block (count and a new table). The count is the
+ * number of entries that arrived, never more than the card announced. */
 ZMDUAL_API int zmDual_cmd_ofsReedDirBlock(const char* ip, int port, OfsDirBlock* block);
 ZMDUAL_API int zmDual_cmd_uart_ofsReedDirBlock(const char* portName, int baudIndex,
                                                OfsDirBlock* block);
@@ -1067,7 +1071,8 @@ ZMDUAL_STATIC_ASSERT(sizeof(CardListEntry) == 20, "CardListEntry is 20 bytes");
 /* One relay per process: the servers share one running flag and one card list.
  * Opens the relay's listening port for cards on every interface and starts
  * accepting them; a non-zero handle, or 0 (port outside 1 to 65535, port
- * unusable). */
+ * unusable). At most 256 card connections wait for identification at once; a
+ * connection beyond them is closed as soon as it is accepted. */
 ZMDUAL_API int zmDual_Start_Server(int port);
 /* Stops every relay loop (stopping any handle stops every server) and joins the
  * accept thread of handle; 0, or -1 when every zmDual_Start_Server and
