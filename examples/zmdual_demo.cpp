@@ -5,15 +5,16 @@
 // writes its preview and sends it. Without arguments it brings its own
 // simulated cards on loopback (the dynamic areas go to a second one, of
 // generation 5; the program to a third, of generation 5, that draws what it
-// stores into demo-show/).
+// stores into demo-show/). Last it builds a generation-6 program of a colour
+// background, a text with an area sound and a picture background and sends
+// its two files (without --card to a generation-6 card of its own, which
+// draws it into demo-show/ too).
 //
 //   zmdual-demo                         against a simulated card
 //   zmdual-demo --card 192.168.1.50:5005            read-only steps on a real card
 //   zmdual-demo --card 192.168.1.50:5005 --write    all steps on a real card
 #include <cairo.h>
 #include <unistd.h>
-
-#include <cairo.h>
 
 #include <atomic>
 #include <chrono>
@@ -122,7 +123,6 @@ public:
         }
         step("controller status", [&] { return status(ip, port); });
         step("memory volume", [&] { return memory(ip, port); });
-        stepProgramG6(ip, port);
         if (writes) {
             step("set the clock", [&] { return zmDual_cmd_check_time(ip, port); });
             step("write file", [&] { return writeFile(ip, port); });
@@ -142,6 +142,7 @@ public:
         } else {
             std::printf("    (program step skipped: it needs --write and a generation-5 card)\n");
         }
+        stepProgramG6(ip, port);
         if (m_failed == 0) {
             std::printf("report: all %d steps passed\n", m_steps);
             return 0;
