@@ -119,19 +119,31 @@ std::vector<Reading> frameReadings(const Bytes& r, const ScreenFormat& f, bool* 
         }
         return out;
     }
+    // A frame t pixels high packs in steps of t times the one-row step, so the
+    // thicknesses a frame size allows are the divisors of F / step.
     const uint64_t step1 = frameStep(f, 1);
     for (uint64_t F = step1; F <= room; F += step1) {
         Tail tail = readTail(r, kHeader + kFrameBlock + static_cast<size_t>(F));
         if (!tail.ok()) continue;
         *filled = true;
-        for (int t = 1; frameStep(f, t) <= F; ++t) {
-            if (F % frameStep(f, t) != 0) continue;
-            if (tail.pageCount == 0) {  // only t would differ: the smallest stands for all
-                out.push_back({t, static_cast<size_t>(F), tail});
-                break;
-            }
-            if (pageLengthsAre(r, tail, pageSize(f, geometry(x, width, height, t))))
-                out.push_back({t, static_cast<size_t>(F), tail});
+        if (tail.pageCount == 0) {  // only t would differ: t 1 stands for all
+            out.push_back({1, static_cast<size_t>(F), tail});
+            continue;
+        }
+        const uint64_t q = F / step1;
+        std::vector<uint64_t> divisors;
+        for (uint64_t d = 1; d * d <= q; ++d) {
+            if (q % d != 0) continue;
+            divisors.push_back(d);
+            if (d != q / d) divisors.push_back(q / d);
+        }
+        std::sort(divisors.begin(), divisors.end());
+        const uint32_t first = get32(r, tail.pagesPos + 26);
+        for (const uint64_t d : divisors) {
+            if (d > 0x10000) break;  // thicker than any area
+            const int t = static_cast<int>(d);
+            const uint64_t L = pageSize(f, geometry(x, width, height, t));
+            if (first == L && pageLengthsAre(r, tail, L)) out.push_back({t, static_cast<size_t>(F), tail});
         }
     }
     return out;

@@ -227,6 +227,14 @@ ProgramView decodeProgramFileG6(const Bytes& b, const Bytes& data, const ScreenF
                            : "no frame size lets the area records end at the CRC");
         return v;
     }
+    // Each reading is tried by decoding its records: beyond a few the file is
+    // ambiguous anyway.
+    constexpr size_t kMostReadingsTried = 16;
+    if (found.size() > kMostReadingsTried) {
+        error(num(found.size()) + " readings of the periods and frame fit the file (" + describe(found[0]) + "; " +
+              describe(found[1]) + "; ...)");
+        return v;
+    }
     if (found.size() > 1) {
         std::vector<Reading> clean;
         for (const Reading& r : found) {

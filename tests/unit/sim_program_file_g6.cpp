@@ -342,6 +342,30 @@ TEST(SimProgramFileG6, AnAreaFrameIsReadByThePagesItLeaves) {
     EXPECT_EQ(a.pages[0].image->at(1, 5)[0], 0);
 }
 
+// A framed record whose bytes fill it at every 30th frame size (a page count
+// that fits each) is read by the divisors of each size, not by every
+// thickness; the thicknesses that leave no drawing room all give its empty
+// pages, so the record is ambiguous.
+TEST(SimProgramFileG6, AFramedRecordFillingAtManySizesIsRefused) {
+    const size_t size = 60000;
+    Bytes record(size, 0);
+    record[5] = 32;  // 32 x 8
+    record[7] = 8;
+    record[9] = 1;   // framed
+    for (size_t p = 24; p + 11 < size; ++p) {
+        if ((size - p - 11) % 30 != 0) continue;
+        const size_t pages = (size - p - 11) / 30;
+        record[p + 9] = static_cast<uint8_t>(pages);
+        record[p + 10] = static_cast<uint8_t>(pages >> 8);
+    }
+    const Bytes program = programOf(fromHex("00 07 00 00 00 00*24 00 00 00 01"), {record});
+    const ProgramView v = decode(program, withCrc(fromHex("09 44 30 30 37 00*8")), screen(1, 0));
+    ASSERT_FALSE(v.ok());
+    EXPECT_NE(v.errors.front().find("area 0: 11 frame readings fit the record (t 4 with 59936 frame bytes"),
+              std::string::npos)
+        << errorsOf(v);
+}
+
 TEST(SimProgramFileG6, NamesOfProgramsAndDataFiles) {
     EXPECT_EQ(programNameOf(7), "P007");
     EXPECT_EQ(programNameOf(999), "P999");
