@@ -33,10 +33,11 @@ int ProgramObj_g6::IntegrateProgramFile() {
     // The data name follows the program name as it is now.
     m_dataFileName = dataFileName(m_fileName);
 
-    std::vector<uint8_t> data;
-    data.push_back(m_dataFileType);
-    data.insert(data.end(), m_dataFileName.begin(), m_dataFileName.end());
-    data.insert(data.end(), 8, 0);
+    // Type, name, 8 zero bytes (filled in place: gcc's bounds warning trips on
+    // a push_back followed by inserts under -fsanitize=thread).
+    std::vector<uint8_t> data(kDataHeadSize, 0);
+    data[0] = m_dataFileType;
+    std::copy(m_dataFileName.begin(), m_dataFileName.end(), data.begin() + 1);
     // Offsets in the records are byte positions plus one.
     uint32_t runningOffset = static_cast<uint32_t>(kDataHeadSize) + 1;
 
