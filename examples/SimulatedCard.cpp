@@ -2,15 +2,23 @@
 
 #include "cardsim/CardSettings.h"
 #include "cardsim/CardSim.h"
+#include "cardsim/DynamicAreas.h"
 #include "cardsim/FileStores.h"
 #include "cardsim/TcpServer.h"
 
 struct SimulatedCard::Impl {
-    cardsim::CardSim sim{cardsim::Identity::gen6()};
-    cardsim::TcpServer server{sim};
+    explicit Impl(uint16_t type) : sim(cardsim::Identity::forType(type)), server(sim) {}
+    cardsim::CardSim sim;
+    cardsim::TcpServer server;
 };
 
-SimulatedCard::SimulatedCard() : m_impl(std::make_unique<Impl>()) { cardsim::installCardState(m_impl->sim); }
+SimulatedCard::SimulatedCard(uint16_t type, const std::string& showDir) : m_impl(std::make_unique<Impl>(type)) {
+    cardsim::installCardState(m_impl->sim);
+    m_impl->sim.withState([&](cardsim::CardState& s) {
+        s.ext<cardsim::DynamicAreas>().showDir = showDir;
+        return 0;
+    });
+}
 
 SimulatedCard::~SimulatedCard() { m_impl->server.stop(); }
 
@@ -21,4 +29,15 @@ uint16_t SimulatedCard::port() const { return m_impl->server.port(); }
 size_t SimulatedCard::bytesReceived() {
     return m_impl->sim.withState(
         [](cardsim::CardState& s) { return s.ext<cardsim::FileStores>().ofs.write.received.size(); });
+}
+
+std::vector<std::string> SimulatedCard::shownPages() {
+    return m_impl->sim.withState([](cardsim::CardState& s) {
+        auto& dyn = s.ext<cardsim::DynamicAreas>();
+        std::vector<std::string> paths;
+        if (dyn.showDir.empty()) return paths;
+        for (auto& kv : dyn.areas)
+            for (size_t k = 0; k < kv.second.pages.size(); ++k) paths.push_back(dyn.pngPath(kv.first, k));
+        return paths;
+    });
 }

@@ -3,15 +3,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class SimulatedCard {
 public:
-    SimulatedCard();
+    // A card of this type; showDir, when given, receives the pages of its
+    // dynamic areas as PNG files.
+    explicit SimulatedCard(uint16_t type = 0x0062, const std::string& showDir = "");
     ~SimulatedCard();
     bool start();
     uint16_t port() const;
     // Bytes of the `ofs` write in progress that the card has taken so far.
     size_t bytesReceived();
+    // The PNG files of the dynamic areas the card shows now.
+    std::vector<std::string> shownPages();
 
 private:
     struct Impl;

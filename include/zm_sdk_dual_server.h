@@ -369,8 +369,6 @@ ZMDUAL_API int UnicodeToUTF8_V2(const char* in, uint64_t* inBytes, char* out, ui
 ZMDUAL_API int zmDual_program_setScreenParams_G56(int colorMode, uint16_t controllerType,
                                                   int dualPixel);
 
-/* ==== Dynamic areas ===================================================== */
-
 /* ==== Text and picture areas =========================================== */
 
 /* How a text is laid out and drawn; given with every text of program and
@@ -554,12 +552,10 @@ ZMDUAL_API int zmDual_program_pictureArea(int unused, const char* ip, int port);
  * are ints of which the low 16 bits count; NULL pointers give -1 and change
  * nothing. A missing area, or one of another class, prints
  * "Error:program_<export name without zmDual_program_>==>Can not find the
- * area.please check areaID.
-" and gives -1. On a program object made by the
+ * area.please check areaID.\n" and gives -1. On a program object made by the
  * generation-5 exports, addProgram_G6, changeProgramParams_G6, addFrame_G6,
  * changeFrame_G6 and IntegrateProgramFile_G6 print "Error:the program was
- * made by generation-5 exports; delete it first.
-" and give -1.
+ * made by generation-5 exports; delete it first.\n" and give -1.
  *
  * Kept for compatibility: picture pages carry the caller's display bytes 7-8
  * as their page width.
@@ -696,6 +692,203 @@ ZMDUAL_API int zmDual_progrm_AddBGAttribs_G6(void);
 ZMDUAL_API int zmDual_program_IntegrateProgramFile_G6(ProgramFileInfoG6* out);
 /* Frees both copies and sets the pointers to NULL; 0 (-1 for NULL). */
 ZMDUAL_API int zmDual_program_freeBuffer_G6(ProgramFileInfoG6* info);
+/* ==== Dynamic areas ===================================================== */
+
+/*
+ * Areas a card shows at once beside its stored programs, and independent sound.
+ * Every call is self-contained: it connects (TCP: address text and port, the
+ * low 16 bits used; serial: device path and speed index, 1 = 9600, 2 = 57600
+ * baud, its low byte used), sends one payload in a bulk-data frame and closes.
+ * Only an acknowledgement of the card counts as success: 0, or the card's error
+ * code. Send results are narrowed to signed 16 bits, so a card code of 0x8000
+ * or more arrives negative (0x8001 gives -32767) and codes 0xFFFA-0xFFFF look
+ * like the library's own -6..-1. A NULL pointer where bytes are needed gives
+ * -1 and nothing is sent. Failures that the card never sees are logged as
+ * ERROR lines in "testDemoLog" in the working directory, a file that grows
+ * without limit.
+ */
+
+/* An area sound: enable byte (read only by generation-6 area exports), the 16
+ * setting bytes passed to the card unchanged, the text length and the GBK text
+ * (not terminated). The text may hold at most 65515 bytes. */
+typedef struct AreaSoundInfo {
+    uint8_t enable;         /* offset 0 */
+    uint8_t settings[16];   /* offset 1 */
+    uint32_t textLength;    /* offset 17 */
+    const char* text;       /* offset 21 */
+} AreaSoundInfo;
+ZMDUAL_STATIC_ASSERT(sizeof(AreaSoundInfo) == 29, "AreaSoundInfo is 29 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(AreaSoundInfo, textLength) == 17, "AreaSoundInfo length at 17");
+ZMDUAL_STATIC_ASSERT(offsetof(AreaSoundInfo, text) == 21, "AreaSoundInfo text at 21");
+
+/* One independent sound item: the item byte (sent by the update only), then its sound. */
+typedef struct SoundIndependInfo {
+    uint8_t item;           /* offset 0 */
+    AreaSoundInfo sound;    /* offset 1 */
+} SoundIndependInfo;
+ZMDUAL_STATIC_ASSERT(sizeof(SoundIndependInfo) == 30, "SoundIndependInfo is 30 bytes");
+
+/* Frame of a generation-5 dynamic area: flag byte, six frame bytes. Taken and
+ * kept, never sent: the record's frame flag is always 0. */
+typedef struct DynamicFrameG5 {
+    uint8_t flag;
+    uint8_t bytes[6];
+} DynamicFrameG5;
+ZMDUAL_STATIC_ASSERT(sizeof(DynamicFrameG5) == 7, "DynamicFrameG5 is 7 bytes");
+
+/* One content item of an area-information export: a text (type 1) or a
+ * picture (type 2); any other type adds no pages. Bytes 1-6 are the display
+ * bytes its pages carry (byte 1 the display effect). The pointers sit at odd
+ * offsets: declare the record packed in bindings. */
+typedef struct DynamicAreaInfo {
+    uint8_t type;                   /* offset 0 */
+    uint8_t effect;                 /* offset 1 */
+    uint8_t display2;               /* offset 2 */
+    uint8_t display3;               /* offset 3 */
+    uint16_t displayWord;           /* offset 4 */
+    uint8_t display6;               /* offset 6 */
+    TextStyle style;                /* offset 7: text items */
+    const char* fontName;           /* offset 27: GBK family name or font file path, text items */
+    const char* strAreaTxtContent;  /* offset 35: GBK text, text items */
+    const char* filePath;           /* offset 43: picture file, picture items */
+} DynamicAreaInfo;
+ZMDUAL_STATIC_ASSERT(sizeof(DynamicAreaInfo) == 51, "DynamicAreaInfo is 51 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaInfo, style) == 7, "DynamicAreaInfo style at 7");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaInfo, fontName) == 27, "DynamicAreaInfo fontName at 27");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaInfo, strAreaTxtContent) == 35, "DynamicAreaInfo text at 35");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaInfo, filePath) == 43, "DynamicAreaInfo filePath at 43");
+
+/* Deleting dynamic areas (both generations take the same bytes: 01 A7 01 00 00,
+ * a count byte, the ids). An id of 0xFF deletes every dynamic area. A count of
+ * 0-127 sends that many ids from the array, 255 deletes every area (the array
+ * is not read); any other count gives -1, nothing sent. The card is reached
+ * once: a connection or port that does not open and identify the card gives
+ * its result (-1, -4), nothing sent.
+ * The generation-6 TCP forms refuse a port below 1024 (compared as unsigned),
+ * the generation-5 TCP forms check no port; the serial forms refuse a speed
+ * index whose low byte is not 1 or 2. */
+ZMDUAL_API int zmDual_dynamicArea_DelArea_6G(const char* pIP, int nPort, uint8_t areaId);
+ZMDUAL_API int zmDual_dynamicArea_DelAreas_6G(const char* pIP, int nPort, int count, const uint8_t* areaIds);
+ZMDUAL_API int zmDual_dynamicArea_DelArea_6G_Serial(const char* pSerialName, int nSpeedIndex, uint8_t areaId);
+ZMDUAL_API int zmDual_dynamicArea_DelAreas_6G_Serial(const char* pSerialName, int nSpeedIndex, int count,
+                                                     const uint8_t* areaIds);
+ZMDUAL_API int zmDual_dynamicArea_DelArea_5G(const char* pIP, int nPort, uint8_t areaId);
+ZMDUAL_API int zmDual_dynamicArea_DelAreaS_5G(const char* pIP, int nPort, int count, const uint8_t* areaIds);
+ZMDUAL_API int zmDual_dynamicArea_DelArea_G5_Serial(const char* pSerialName, int nSpeedIndex, uint8_t areaId);
+ZMDUAL_API int zmDual_dynamicArea_DelAreaS_G5_Serial(const char* pSerialName, int nSpeedIndex, int count,
+                                                     const uint8_t* areaIds);
+
+/* Independent sound of generation-6 cards, over TCP; always sent in 1000-byte
+ * pieces. Both refuse with -1, without connecting: a NULL address or record, a
+ * port below 1024 (unsigned), a text longer than 65515 bytes.
+ * Insert: sends 01 A7 07 00 00, fifth argument, fourth argument, 00 00 00, u32
+ * T + 20, the 16 setting bytes, u32 T, the text (T + 34 bytes). Also -1 for a
+ * NULL text or T = 0. Neither the item byte nor the enable byte is read. */
+ZMDUAL_API int zmDual_dynamicArea_InsertSoundIndepend(const char* pIP, int nPort, const SoundIndependInfo* info,
+                                                      uint8_t fourth, uint8_t fifth);
+/* Update: replaces the card's item list with count items: 01 A7 02 00 00, the
+ * value byte, the count byte, then per item its item byte, u32 T + 20, the 16
+ * setting bytes, u32 T and the text. Also -1 for a count of 0 or above 255 (of
+ * its low 16 bits), or an item with a NULL text and T above 0. */
+ZMDUAL_API int zmDual_dynamicArea_UpdateSoundIndepend(const char* pIP, int nPort, const SoundIndependInfo* infos,
+                                                      int count, uint8_t value);
+
+/*
+ * Generation-5 dynamic areas: one area (kind 16) at x, y, width x height with
+ * the caller's id, option bytes and program list (the ids are sent only when
+ * noProgramList is 0; a programCount above 0 with NULL ids gives -1), its
+ * pages rendered for the card. Each call first pings the card over TCP on a
+ * connection of its own (a failure prints "cmd_tcpPing run error..." and
+ * returns the ping's result whole, e.g. 256 for a card code 0x0100), or opens
+ * and identifies the serial port (a failure logs an ERROR line and gives -1);
+ * it sets the screen settings to (colorMode, the card's type, the value of
+ * zmDual_dynamicArea_SetDualPixel), renders, and sends
+ *   01 A7 00 00 00, u32 DataLen (bytes after it), id, optionByte, u16
+ *   optionWord, noProgramList, u16 programCount, the ids, optionByte2, u32 0,
+ *   16, u16 x, y, width, height, 0 (frame flag), u16 page count, then per page
+ *   u32 13 + L, {0, effect, display2, display3, u16 displayWord, display6,
+ *   u16 page width, u32 0} and the L packed bytes
+ * over TCP on a second connection (a card of another type there is printed
+ * and sent to all the same) or on the open port; payloads above 32768 bytes go
+ * in 1000-byte pieces. Page width is the area width, the page sent last
+ * min(last-page width, width); a picture page carries 0 (as cards have always
+ * received it). Only effect 38 sends the pages last first. The frame is taken
+ * but never sent.
+ * Refused with -1 before any connection: NULL address, port name, text,
+ * fontName, frame or style pointer, informations; width or height 0 or above
+ * 32767; a picture that does not open for reading. A font name containing
+ * ".ttf" or ".ttc" in any case is a font file, else a family name; a font
+ * that does not open falls back to the default face. An empty text is sent
+ * with no pages. A page too large to pack prints the body's "catch(...) at "
+ * line and gives -1. Results of the send as the section head says. Single-line
+ * texts leave "png1_N.png" files in the working directory.
+ * TextStyle and DynamicFrameG5 go by value under the SysV x86-64 rules (the
+ * 7-byte frame in a register, the 20-byte style on the stack): bindings
+ * declare both as packed structs passed by value.
+ */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithTxt_5G(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame, uint8_t effect, uint8_t display2,
+    uint8_t display3, uint16_t displayWord, uint8_t display6, TextStyle style, const char* fontName,
+    const char* text);
+/* As above with frame and style by address. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithTxt_Point_5G(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, const DynamicFrameG5* frame, uint8_t effect, uint8_t display2,
+    uint8_t display3, uint16_t displayWord, uint8_t display6, const TextStyle* style, const char* fontName,
+    const char* text);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithTxt_5G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, uint8_t areaId, uint8_t optionByte,
+    uint16_t optionWord, uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds,
+    uint8_t optionByte2, uint16_t x, uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame,
+    uint8_t effect, uint8_t display2, uint8_t display3, uint16_t displayWord, uint8_t display6, TextStyle style,
+    const char* fontName, const char* text);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithTxt_Point_5G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, uint8_t areaId, uint8_t optionByte,
+    uint16_t optionWord, uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds,
+    uint8_t optionByte2, uint16_t x, uint16_t y, uint16_t width, uint16_t height, const DynamicFrameG5* frame,
+    uint8_t effect, uint8_t display2, uint8_t display3, uint16_t displayWord, uint8_t display6,
+    const TextStyle* style, const char* fontName, const char* text);
+/* One picture file (PNG), scaled into the area: one page. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithPic_5G(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame, uint8_t effect, uint8_t display2,
+    uint8_t display3, uint16_t displayWord, uint8_t display6, const char* picturePath);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithPic_5G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, uint8_t areaId, uint8_t optionByte,
+    uint16_t optionWord, uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds,
+    uint8_t optionByte2, uint16_t x, uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame,
+    uint8_t effect, uint8_t display2, uint8_t display3, uint16_t displayWord, uint8_t display6,
+    const char* picturePath);
+/* count informations (an array of pointers; in _Point an array of records),
+ * each rendered into its own pages with its own display bytes, in order, in
+ * one area. A count of 0 or NULL informations gives -1; so does a NULL
+ * information, a text one without fontName or text, a picture one whose file
+ * does not open. The TCP forms first print
+ * "===============zmDual_dynamicArea_AddAreaInfos_5G=======================\r\n"
+ * and the first information's strings (NULL ones as "(null)"). */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_5G(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame, uint8_t count,
+    DynamicAreaInfo* const* infos);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_5G_Point(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame, uint8_t count,
+    const DynamicAreaInfo* infos);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_5G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, uint8_t areaId, uint8_t optionByte,
+    uint16_t optionWord, uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds,
+    uint8_t optionByte2, uint16_t x, uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame,
+    uint8_t count, DynamicAreaInfo* const* infos);
+
+/* The dual-pixel value every later dynamic area hands to the screen settings
+ * (1 at load); stored without a lock. Always 0. */
+ZMDUAL_API int zmDual_dynamicArea_SetDualPixel(int value);
 
 /* ==== Relay server ====================================================== */
 

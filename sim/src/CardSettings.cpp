@@ -1,9 +1,11 @@
 #include "cardsim/CardSettings.h"
+#include "cardsim/DynamicAreas.h"
 
 #include <cstdio>
 
 #include "cardsim/CardSim.h"
 #include "cardsim/FileStores.h"
+#include "cardsim/ProgramFiles.h"
 
 namespace cardsim {
 
@@ -109,6 +111,8 @@ void installCardState(CardSim& sim, const std::string& persistDir,
                       std::function<void(const std::string&)> report) {
     installCardSettings(sim, report);
     installFileStores(sim, persistDir, report);
+    installProgramFiles(sim, report);
+    installDynamicAreas(sim, report);
 }
 
 }  // namespace cardsim

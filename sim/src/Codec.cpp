@@ -83,6 +83,21 @@ uint16_t crc16Arc(const uint8_t* p, size_t n) {
     return crc;
 }
 
+uint32_t crc32IsoHdlc(const uint8_t* p, size_t n) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) crc = (crc >> 8) ^ table[(crc ^ p[i]) & 0xFF];
+    return ~crc;
+}
+
 uint8_t xorOf(const uint8_t* p, size_t n) {
     uint8_t x = 0;
     for (size_t i = 0; i < n; ++i) x ^= p[i];

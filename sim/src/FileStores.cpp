@@ -102,7 +102,13 @@ Answer refuseChunk(FileStore& st, uint16_t err) {
     return Answer::refuse(err);
 }
 
-Answer writeChunk(FileStores& fs, FileStore& st, const Request& r, const char* store, bool config) {
+// A program file (type 0) ends with the CRC-32 of everything before it.
+bool programCrcFits(const Bytes& file) {
+    return file.size() >= 4 && crc32IsoHdlc(file.data(), file.size() - 4) == get32(file, file.size() - 4);
+}
+
+Answer writeChunk(FileStores& fs, FileStore& st, const Request& r, const char* store, bool config,
+                  std::string* storedName = nullptr) {
     if (r.data.size() < kChunkHead) return refuseChunk(st, kErrBadLength);
     PendingWrite& w = st.write;
     if (!w.active || nameAt(r.data, 0) != w.name) return refuseChunk(st, kErrNoWrite);
@@ -122,6 +128,10 @@ Answer writeChunk(FileStores& fs, FileStore& st, const Request& r, const char* s
         const uint16_t crc = crc16Arc(w.received.data(), w.length - 2);
         if (get16(w.received, w.length - 2) != crc) return refuseChunk(st, kErrConfigCrc);
     }
+    if (!config && w.type == 0 && !programCrcFits(w.received)) {
+        say(fs, std::string(store) + ": refused program \"" + w.name + "\": its last four bytes are not its CRC-32");
+        return refuseChunk(st, kErrProgramCrc);
+    }
     StoredFile f;
     f.type = w.type;
     f.flag = w.flag;
@@ -132,6 +142,7 @@ Answer writeChunk(FileStores& fs, FileStore& st, const Request& r, const char* s
     saveFile(fs, store, name, st.files[name]);
     say(fs, std::string(store) + ": stored \"" + name + "\", " + std::to_string(st.files[name].bytes.size()) +
                 " bytes");
+    if (storedName) *storedName = name;
     return Answer::ack();
 }
 
@@ -274,7 +285,16 @@ void installFileStores(CardSim& sim, const std::string& persistDir,
     });
     on(0x01, [](const Request& r, FileStores& fs) { return deleteFiles(fs, fs.ofs, r, "ofs", fs.lastOfsDeleteLength); });
     on(0x02, [](const Request& r, FileStores& fs) { return beginWrite(fs, fs.ofs, r, "ofs"); });
-    on(0x03, [](const Request& r, FileStores& fs) { return writeChunk(fs, fs.ofs, r, "ofs", false); });
+    sim.on(kFiles, 0x03, [](const Request& r, CardState& s) {
+        FileStores& fs = s.ext<FileStores>();
+        std::string stored;
+        Answer a = writeChunk(fs, fs.ofs, r, "ofs", false, &stored);
+        if (!stored.empty()) {
+            const auto listeners = fs.ofsStored;  // a listener may add another
+            for (const auto& l : listeners) l(stored, fs.ofs.files[stored], s);
+        }
+        return a;
+    });
     on(0x04, [](const Request& r, FileStores& fs) { return startRead(fs.ofs, r, false); });
     on(0x05, [](const Request& r, FileStores& fs) { return readBlock(fs, fs.ofs, r); });
     on(0x06, [](const Request& r, FileStores& fs) { return dirCount(fs, r); });

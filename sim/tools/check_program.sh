@@ -60,4 +60,9 @@ case "$answer" in
 esac
 grep -q '^#0 search A2/00 search / identity: 0 data bytes, serial 2 -> data (97 bytes)$' "$dir/serial"
 grep -q '^stopped$' "$dir/serial"
+# Program file options: listed, and a screen the card cannot have is refused.
+grep -q -- '--show DIR' "$dir/help"
+grep -q -- '--screen C,P,D' "$dir/help"
+if "$prog" --tcp 0 --screen 9,0,1 >/dev/null 2>&1; then echo "--screen 9,0,1 accepted"; exit 1; fi
+if "$prog" --tcp 0 --screen 2,0 >/dev/null 2>&1; then echo "--screen 2,0 accepted"; exit 1; fi
 echo "program check passed"

@@ -12,7 +12,9 @@
 
 #include "cardsim/CardSettings.h"
 #include "cardsim/CardSim.h"
+#include "cardsim/DynamicAreas.h"
 #include "cardsim/Io.h"
+#include "cardsim/ProgramFiles.h"
 #include "cardsim/PtyEndpoint.h"
 #include "cardsim/RelayClient.h"
 #include "cardsim/TcpServer.h"
@@ -50,6 +52,10 @@ void usage() {
         "  --heartbeat MS     in relay mode, a heartbeat frame every MS milliseconds\n"
         "  --echo             in relay mode, echo client bytes once identified\n"
         "  --store DIR        keep the file stores in DIR/ofs and DIR/conf across runs\n"
+        "  --screen C,P,D     screen the program files are read for: colour mode, pixel mode\n"
+        "                     (or a controller type), dual-pixel value (default 2,0,1)\n"
+        "  --show DIR         draw each program file stored as PNGs under DIR/NAME/ and\n"
+        "                     each dynamic area's pages as DIR/dyn-<id>-<k>.png\n"
         "  --quiet            no request log\n"
         "At least one of --tcp, --serial and --relay must be given.\n");
 }
@@ -66,6 +72,8 @@ int main(int argc, char** argv) {
     uint16_t type = 0x0062;
     std::string barcode;
     std::string storeDir;
+    std::string showDir;
+    ScreenFormat programScreen;
     int byte5 = -1, byte9 = -1, frameVersion = -1;
     bool useSerial = false, useRelay = false;
     RelayClient::Options relayOpt;
@@ -99,6 +107,13 @@ int main(int argc, char** argv) {
         else if (a == "--heartbeat") relayOpt.heartbeatEvery = Millis(number(value()));
         else if (a == "--echo") relayOpt.echo = true;
         else if (a == "--store") storeDir = value();
+        else if (a == "--show") showDir = value();
+        else if (a == "--screen") {
+            const char* text = value();
+            auto f = parseScreen(text);
+            if (!f) { std::fprintf(stderr, "--screen wants C,P,D (colour 1-4, pixel mode or type, dual pixel): %s\n", text); return 2; }
+            programScreen = *f;
+        }
         else if (a == "--quiet") quiet = true;
         else if (a == "--help" || a == "-h") { usage(); return 0; }
         else { std::fprintf(stderr, "unknown option %s\n", a.c_str()); usage(); return 2; }
@@ -115,6 +130,17 @@ int main(int argc, char** argv) {
         if (quiet) return;
         std::printf("   card: %s\n", change.c_str());
         std::fflush(stdout);
+    });
+    setProgramScreen(sim, programScreen);
+    if (!showDir.empty()) setShowDir(sim, showDir);
+    sim.withState([&](CardState& s) {
+        // Dynamic pages are checked for the screen's colour mode and dual-pixel
+        // value; their pixel mode follows the card's type.
+        DynamicAreas& dyn = s.ext<DynamicAreas>();
+        dyn.showDir = showDir;
+        dyn.colourMode = programScreen.colourMode;
+        dyn.dualPixel = programScreen.dualPixel;
+        return 0;
     });
     if (!quiet) sim.setLogger([](const std::string& line) {
         std::printf("%s\n", line.c_str());

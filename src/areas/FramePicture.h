@@ -4,7 +4,11 @@
 // thickness) and sends its packed pixels with the record.
 #include <cairo.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+class KWarea;
 
 class FramePicture {
 public:
@@ -20,6 +24,11 @@ public:
     void Release();
 
     bool loaded() const { return pixels != nullptr; }
+
+    // The picture's card pixels at x offset 0, with the gamma of `area` and
+    // the screen settings now in force (the output sized for those settings).
+    // Empty when nothing is loaded.
+    std::vector<uint8_t> Pack(const KWarea& area) const;
 
     int height = 0;
     int width = 0;

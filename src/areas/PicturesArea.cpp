@@ -60,8 +60,8 @@ bool fileOpens(const std::string& name) {
     return true;
 }
 
-// Draws a PNG file scaled straight onto the whole w x h target; a file that is
-// not a PNG draws nothing.
+// Draws a PNG file scaled straight onto the whole w x h target (by w/pw and
+// h/ph, whichever way each side goes); a file that is not a PNG draws nothing.
 void drawPictureScaled(cairo_t* cr, const std::string& fileName, int w, int h) {
     cairo_surface_t* pic = cairo_image_surface_create_from_png(fileName.c_str());
     if (cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS) {
@@ -71,6 +71,9 @@ void drawPictureScaled(cairo_t* cr, const std::string& fileName, int w, int h) {
             cairo_save(cr);
             cairo_scale(cr, static_cast<double>(w) / pw, static_cast<double>(h) / ph);
             cairo_set_source_surface(cr, pic, 0, 0);
+            // Edge pixels repeat outward, so scaling does not fade the border
+            // of the picture into the transparent page.
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_paint(cr);
             cairo_restore(cr);
         }
@@ -235,12 +238,6 @@ int PicturesArea::TextWidthUcs2(const std::string& ucs2) const {
 
 namespace {
 
-struct PageDraw {
-    cairo_t* cr;
-    int W;
-    int H;
-};
-
 void drawMultiLine(const PicturesArea& area, cairo_t* cr, int W, int H,
                    const std::vector<std::string>& pageLines, bool preview) {
     cairo_font_extents_t fe;
@@ -336,10 +333,11 @@ void drawSingleLine(const PicturesArea& area, cairo_t* cr, int W, int H, const s
 
 namespace {
 
-// A zeroed W x H page with the area's font, size and colour set.
+// A zeroed W x H page; for text, with the area's font, size and colour set.
 class PageSurface {
 public:
-    PageSurface(const PicturesArea& area, int W, int H)
+    enum Use { kText, kPicture };
+    PageSurface(const PicturesArea& area, int W, int H, Use use = kText)
         : m_pixels(static_cast<size_t>(W) * H * 4, 0) {
         const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, W);
         m_surface = cairo_image_surface_create_for_data(m_pixels.data(), CAIRO_FORMAT_ARGB32, W,
@@ -349,9 +347,11 @@ public:
         cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(m_cr);
         cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
-        area.SetCairoFont(m_cr, area.textStyle().bold != 0, area.textStyle().italic != 0);
-        setCairoColor(m_cr, area.textColor());
-        cairo_set_font_size(m_cr, area.fontPixels());
+        if (use == kText) {
+            area.SetCairoFont(m_cr, area.textStyle().bold != 0, area.textStyle().italic != 0);
+            setCairoColor(m_cr, area.textColor());
+            cairo_set_font_size(m_cr, area.fontPixels());
+        }
     }
     ~PageSurface() {
         if (m_cr != nullptr) {
@@ -383,12 +383,14 @@ private:
 }  // namespace
 
 void PicturesArea::RenderMultiLinePage(const std::vector<std::string>& pageLines) {
+    refuseTooLargePage();
     PageSurface page(*this, m_drawWidth, m_drawHeight);
     drawMultiLine(*this, page.cr(), m_drawWidth, m_drawHeight, pageLines, false);
     m_renderedPages.push_back(page.take());
 }
 
 void PicturesArea::RenderLinesStrip(const std::vector<std::string>& lines, double offset) {
+    refuseTooLargePage();
     PageSurface page(*this, m_drawWidth, m_drawHeight);
     cairo_font_extents_t fe;
     cairo_font_extents(page.cr(), &fe);
@@ -421,6 +423,7 @@ void PicturesArea::RenderVerticalScroll(const std::vector<std::string>& lines) {
 }
 
 void PicturesArea::RenderSingleLinePage(const std::string& line) {
+    refuseTooLargePage();
     PageSurface page(*this, m_drawWidth, m_drawHeight);
     drawSingleLine(*this, page.cr(), m_drawWidth, m_drawHeight, line);
     cairo_surface_flush(page.surface());
@@ -430,6 +433,7 @@ void PicturesArea::RenderSingleLinePage(const std::string& line) {
 }
 
 void PicturesArea::RenderScrollWindow(const std::string& textGbk, int32_t x) {
+    refuseTooLargePage();
     PageSurface page(*this, m_drawWidth, m_drawHeight);
     std::string utf8 = textGbk;
     GbkToUtf8(utf8);
@@ -441,9 +445,16 @@ void PicturesArea::RenderScrollWindow(const std::string& textGbk, int32_t x) {
 }
 
 void PicturesArea::RenderPicturePage(const std::string& fileName) {
-    PageSurface page(*this, m_drawWidth, m_drawHeight);
+    refuseTooLargePage();
+    PageSurface page(*this, m_drawWidth, m_drawHeight, PageSurface::kPicture);
     drawPictureScaled(page.cr(), fileName, m_drawWidth, m_drawHeight);
     m_renderedPages.push_back(page.take());
+}
+
+void PicturesArea::refuseTooLargePage() const {
+    if (m_pagesTooLarge) {
+        throw std::out_of_range("invalid bitset<N> position");
+    }
 }
 
 void PicturesArea::clearPages() {
@@ -457,25 +468,9 @@ void PicturesArea::clearPages() {
 }
 
 void PicturesArea::packFrame() {
-    if (m_framePresent == 0 || !m_frame || !m_frame->loaded()) {
-        return;
+    if (m_framePresent != 0 && m_frame) {
+        m_packedFrame = m_frame->Pack(*this);
     }
-    const int fw = m_frame->width;
-    const int fh = m_frame->height;
-    // The frame as plain ARGB32 rows, whatever format the PNG loaded in.
-    PageSurface copy(*this, fw, fh);
-    cairo_set_source_surface(copy.cr(), m_frame->surface, 0, 0);
-    cairo_set_operator(copy.cr(), CAIRO_OPERATOR_SOURCE);
-    cairo_paint(copy.cr());
-    const std::vector<uint8_t> pixels = copy.take();
-
-    const ScreenParams sp = currentScreenParams();
-    std::vector<uint8_t> out(packedSize(sp.colorMode, sp.pixelMode, 0, fw, fh));
-    uint32_t len = 0;
-    packPixelsWith(m_gammaRed, m_gammaGreen, m_gammaBlue, pixels.data(), out.data(), out.size(),
-                   &len, 0, fw, fh, PackSettings{sp.colorMode, sp.pixelMode, sp.dualPixel});
-    out.resize(len);
-    m_packedFrame = std::move(out);
 }
 
 void PicturesArea::GeneratePageData() {
@@ -492,6 +487,10 @@ void PicturesArea::GeneratePageData() {
             std::printf("%s", kEmptyDrawing);
             return;
         }
+        const ScreenParams sp = currentScreenParams();
+        // Every page would be refused when packed: refuse the first before drawing it.
+        m_pagesTooLarge =
+            exceedsBitPlanes(sp.colorMode, sp.pixelMode, m_xOffset, m_drawWidth, m_drawHeight);
         const uint8_t effect = m_pageTemplate.effect;
         const int32_t W = m_drawWidth;
         if (multiLine()) {
@@ -550,7 +549,6 @@ void PicturesArea::GeneratePageData() {
         }
         m_pageCount = static_cast<uint32_t>(m_renderedPages.size());
 
-        const ScreenParams sp = currentScreenParams();
         const PackSettings settings{sp.colorMode, sp.pixelMode, sp.dualPixel};
         const size_t room = packedSize(sp.colorMode, sp.pixelMode, m_xOffset, W, m_drawHeight);
         m_pageList.reserve(m_renderedPages.size());
@@ -564,9 +562,11 @@ void PicturesArea::GeneratePageData() {
             m_pageList.emplace_back(std::move(out));
         }
     } catch (...) {
+        m_pagesTooLarge = false;
         clearPages();
         throw;
     }
+    m_pagesTooLarge = false;
 }
 
 // ---- Record ----
@@ -648,12 +648,15 @@ namespace {
 // A cairo-owned W x H surface with the area's font, size and colour.
 struct PreviewSurface {
     Canvas canvas;
-    PreviewSurface(const PicturesArea& area, int W, int H)
+    PreviewSurface(const PicturesArea& area, int W, int H, bool text)
         : canvas(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H)) {
         cairo_set_source_rgba(canvas.cr, 0, 0, 0, 0);
         cairo_set_operator(canvas.cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(canvas.cr);
         cairo_set_operator(canvas.cr, CAIRO_OPERATOR_OVER);
+        if (!text) {
+            return;
+        }
         area.SetCairoFont(canvas.cr, area.textStyle().bold != 0, area.textStyle().italic != 0);
         setCairoColor(canvas.cr, area.textColor());
         cairo_set_font_size(canvas.cr, area.fontPixels());
@@ -662,21 +665,21 @@ struct PreviewSurface {
 }  // namespace
 
 void PicturesArea::RenderMultiLinePagePng(const std::vector<std::string>& pageLines) {
-    PreviewSurface s(*this, m_drawWidth, m_drawHeight);
+    PreviewSurface s(*this, m_drawWidth, m_drawHeight, true);
     drawMultiLine(*this, s.canvas.cr, m_drawWidth, m_drawHeight, pageLines, true);
     cairo_surface_flush(s.canvas.surface);
     cairo_surface_write_to_png_stream(s.canvas.surface, appendPngBytes, this);
 }
 
 void PicturesArea::RenderSingleLinePagePng(const std::string& line) {
-    PreviewSurface s(*this, m_drawWidth, m_drawHeight);
+    PreviewSurface s(*this, m_drawWidth, m_drawHeight, true);
     drawSingleLine(*this, s.canvas.cr, m_drawWidth, m_drawHeight, line);
     cairo_surface_flush(s.canvas.surface);
     cairo_surface_write_to_png_stream(s.canvas.surface, appendPngBytes, this);
 }
 
 void PicturesArea::RenderPicturePng(const std::string& fileName) {
-    PreviewSurface s(*this, m_drawWidth, m_drawHeight);
+    PreviewSurface s(*this, m_drawWidth, m_drawHeight, false);
     drawPictureScaled(s.canvas.cr, fileName, m_drawWidth, m_drawHeight);
     cairo_surface_flush(s.canvas.surface);
     cairo_surface_write_to_png_stream(s.canvas.surface, appendPngBytes, this);

@@ -130,6 +130,8 @@ protected:
                          const PageParamsG5& params);
     bool multiLine() const { return m_textStyle.arrMode != 0; }
     void clearPages();
+    // Throws as the packer would when the pages cannot fit its bit planes.
+    void refuseTooLargePage() const;
     void packFrame();
 
     // Page renderers: each draws one page and appends it to the rendered pages.
@@ -172,6 +174,7 @@ protected:
     uint32_t m_soundTextLength = 0;
     int m_textPageCount = 0;
     bool m_tooManyPages = false;
+    bool m_pagesTooLarge = false;  // set while GeneratePageData runs
 };
 
 cairo_status_t appendPngBytes(void* area, const unsigned char* data, unsigned int length);

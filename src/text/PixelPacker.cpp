@@ -111,6 +111,11 @@ void packFullColour(const uint8_t* gR, const uint8_t* gG, const uint8_t* gB, con
 
 }  // namespace
 
+bool exceedsBitPlanes(int colorMode, int pixelMode, int xOffset, int width, int height) {
+    return width >= 0 && height > 0 && planeCount(colorMode) > 0 &&
+           static_cast<size_t>(height) * paddedRow(pixelMode, xOffset, width) > kMaxPlanePixels;
+}
+
 size_t packedSize(int colorMode, int pixelMode, int xOffset, int width, int height) {
     if (width < 0 || height <= 0) {
         return 0;
@@ -146,8 +151,7 @@ void packPixelsWith(const uint8_t gammaRed[256], const uint8_t gammaGreen[256],
     if (width < 0 || height <= 0) {
         return;
     }
-    if (planeCount(s.colorMode) > 0 &&
-        static_cast<size_t>(height) * paddedRow(s.pixelMode, xOffset, width) > kMaxPlanePixels) {
+    if (exceedsBitPlanes(s.colorMode, s.pixelMode, xOffset, width, height)) {
         throw std::out_of_range("invalid bitset<N> position");
     }
     const size_t need = packedSize(s.colorMode, s.pixelMode, xOffset, width, height);

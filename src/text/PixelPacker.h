@@ -15,6 +15,10 @@ struct PackSettings {
     int dualPixel;  // in double colour, 1 puts red in the first plane
 };
 
+// True when the packer would refuse this page for its bit planes (more than
+// kMaxPlanePixels padded pixels in a colour mode of 1 to 3 planes).
+bool exceedsBitPlanes(int colorMode, int pixelMode, int xOffset, int width, int height);
+
 // Exactly the number of bytes the packer writes for these arguments.
 size_t packedSize(int colorMode, int pixelMode, int xOffset, int width, int height);
 // The same for the pixel mode now in force.

@@ -24,6 +24,9 @@ constexpr uint8_t kVersionBulk = 0xF0;
 uint16_t crc16Arc(const uint8_t* p, size_t n);
 inline uint16_t crc16Arc(const Bytes& b) { return crc16Arc(b.data(), b.size()); }
 uint8_t xorOf(const uint8_t* p, size_t n);
+// CRC-32 of program files: reflected 0xEDB88320, all ones in and out.
+uint32_t crc32IsoHdlc(const uint8_t* p, size_t n);
+inline uint32_t crc32IsoHdlc(const Bytes& b) { return crc32IsoHdlc(b.data(), b.size()); }
 
 // Preamble run, escaped body, one end byte.
 Bytes escapeFrame(const Bytes& body, size_t preamble = kPreamble);

@@ -15,6 +15,7 @@
 namespace cardsim {
 
 class CardSim;
+class CardState;
 
 // Error codes of the card's refusals (acknowledgement code 1).
 enum FileStoreError : uint16_t {
@@ -27,6 +28,7 @@ enum FileStoreError : uint16_t {
     kErrConfigCrc = 0x0107,     // configuration file whose CRC-16 does not match
     kErrNotFound = 0x0108,      // no such file
     kErrEmptyChunk = 0x0109,    // chunk with no file bytes
+    kErrProgramCrc = 0x010A,    // program file (type 0) not ending with the CRC-32 of the rest
 };
 
 struct StoredFile {
@@ -74,6 +76,9 @@ struct FileStores {
     // dir/ofs/NAME and dir/conf/NAME (and loaded from there at install).
     std::string persistDir;
     std::function<void(const std::string&)> report;
+    // Called after each completed write into the ofs store, under the card's
+    // lock (the program decoder listens here).
+    std::vector<std::function<void(const std::string& name, const StoredFile&, CardState&)>> ofsStored;
 
     static constexpr size_t kDefaultReadBlock = 1015;  // fills a 1024-byte answer
 };

@@ -1,0 +1,44 @@
+#pragma once
+// The card's reading of the program files it stores: every completed `ofs`
+// write of type 0 (its CRC-32 already checked by the file store) is decoded,
+// on a generation-5 card from header to pages, on a generation-6 card only
+// the CRC for now. Decode errors are logged and kept with the view; they
+// never refuse the file.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cardsim/PixelFormat.h"
+#include "cardsim/ProgramView.h"
+
+namespace cardsim {
+
+class CardSim;
+
+struct ProgramFiles {
+    ScreenFormat screen;   // colour 2, pixel mode 0, dual pixel 1 unless set
+    std::string showDir;   // when set, PNGs of each program go to showDir/NAME/
+    std::map<std::string, ProgramView> views;  // the last program stored under each name
+    size_t decoded = 0;    // programs seen since the card started
+    std::function<void(const std::string&)> report;
+};
+
+// Starts decoding on sim (installCardState does this too). report, when
+// given, receives the decode result and every error, one line each.
+void installProgramFiles(CardSim& sim, std::function<void(const std::string&)> report = nullptr);
+
+void setProgramScreen(CardSim& sim, const ScreenFormat& screen);
+void setShowDir(CardSim& sim, const std::string& dir);
+
+// The view of the last program stored under name; nullopt when none was.
+std::optional<ProgramView> programView(CardSim& sim, const std::string& name);
+// Names with a view, in order.
+std::vector<std::string> programNames(CardSim& sim);
+
+// "--screen C,P,D": colour mode 1-4; P the pixel mode (0, 3, 4 or 5) or a
+// controller type (0x0051) whose mode the card's table gives; dual-pixel value.
+std::optional<ScreenFormat> parseScreen(const std::string& text);
+
+}  // namespace cardsim
