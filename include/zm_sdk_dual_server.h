@@ -914,7 +914,7 @@ ZMDUAL_API int zmDual_dynamicArea_SetDualPixel(int value);
  *
  * Refused with -1 before any connection: a NULL address, port name, record,
  * text, font name, path, frame descriptor or item pointer the call reads; a
- * width or height of 0; an enabled sound (enable 1) with a text above 65515
+ * width or height of 0 or above 32767; an enabled sound (enable 1) with a text above 65515
  * bytes, or with a NULL text and a length above 0; a picture file that does
  * not open for reading. Refused with -1 before anything is sent: a frame
  * picture packing to more than 65522 bytes, an area of more than 65535

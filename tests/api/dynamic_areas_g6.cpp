@@ -17,7 +17,9 @@
 #include "HexBytes.h"
 #include "LoopbackCard.h"
 #include "PtyCard.h"
+#include "cardsim/CardSettings.h"
 #include "cardsim/DynamicAreas.h"
+#include "cardsim/TcpServer.h"
 #include "cardsim/PngWriter.h"
 #include "zm_sdk_dual_server.h"
 
@@ -609,4 +611,40 @@ TEST_F(DynamicG6, APayloadAboveOneFrameArrivesWhole) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_GT(sent[0].command.size(), 32768u);
     EXPECT_EQ(card.area(3).pages.size(), 1u);
+}
+
+TEST_F(DynamicG6, AnExceptionWhileRenderingSendsNothing) {
+    // A page beyond the packer's bit planes throws while the pages are made.
+    const DisplayParamsG6 d = Display({});
+    const DynamicAreaParamsG6 area = Area(0, 0, 32767, 200);
+    const TextParamsG6 tp = TextParams(0, 32767, 1);
+    DynamicAreaItemG6 items[] = {Item(1, 0, 32767, 200, "x")};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(zmDual_dynamicArea_AddAreaPic_6G(kLoopback, card.port(), 1, 1, 0, 0, 32767, 200, &d, "half.png"), -22);
+    EXPECT_EQ(zmDual_dynamicArea_AddAreaTxtDetails_6G(kLoopback, card.port(), 1, 1, &area, &tp, kFont, "x"), -1);
+    EXPECT_EQ(zmDual_dynamicAreaS_AddTxtDetails_6G(kLoopback, card.port(), 1, 1, items), -7);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("catch(...) at dynamicArea_AddAreaPic_6G\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("catch(...) at dynamicAreaS_AddTxtDetails_6G\r\n"), std::string::npos);
+    EXPECT_EQ(card.adds(), 0u);
+    // The lock was released: the next call goes through.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(zmDual_dynamicArea_AddAreaPic_6G(kLoopback, card.port(), 1, 1, 0, 0, 32, 2, &d, "half.png"), 0);
+    testing::internal::GetCapturedStdout();
+}
+
+TEST(DynamicG6Port, TheLowestPortTaken) {
+    Fixtures();
+    cardsim::CardSim sim(Identity::forType(0x0062));
+    cardsim::installCardState(sim);
+    sim.withState([](cardsim::CardState& s) { return s.ext<DynamicAreas>().colourMode = 1; });
+    cardsim::TcpServer::Options o;
+    o.port = 1024;
+    cardsim::TcpServer server(sim, o);
+    if (!server.start()) GTEST_SKIP() << "port 1024 in use";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(zmDual_dynamicArea_AddAreaTxt_6G(kLoopback, 1024, 1, 1, 0, 0, 64, 16, kFont, 12, "x"), 0);
+    EXPECT_EQ(zmDual_dynamicArea_AddAreaTxt_6G(kLoopback, 1024 + 65536, 1, 1, 0, 0, 64, 16, kFont, 12, "x"), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(server.accepted(), 4u);
 }
