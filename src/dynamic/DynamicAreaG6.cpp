@@ -120,6 +120,20 @@ void DynamicAreaG6::WriteHead(uint8_t* out) const {
     }
 }
 
+void DynamicAreaG6::WriteHeadAt(uint8_t* out) {
+    UpdateDataLen();
+    WriteHead(out);
+}
+
+void DynamicAreaG6::WritePagesAt(uint8_t* out) const {
+    uint32_t at = 0;
+    for (size_t k = 0; k < m_nPageCount && k < m_pages.size(); ++k) {
+        const ByteBlock& page = m_pages[k];
+        if (page.m_nDataLen > 0) std::memcpy(out + at, page.data(), page.m_nDataLen);
+        at += page.m_nDataLen;
+    }
+}
+
 ByteBlock DynamicAreaG6::GetHeadData() {
     ByteBlock block(std::vector<uint8_t>(GetHeadSize(), 0));
     WriteHead(block.data());
@@ -129,12 +143,7 @@ ByteBlock DynamicAreaG6::GetHeadData() {
 ByteBlock DynamicAreaG6::GetData() {
     ByteBlock block(std::vector<uint8_t>(GetSize(), 0));
     WriteHead(block.data());
-    uint32_t at = m_nDataLen + 4;
-    for (size_t k = 0; k < m_nPageCount && k < m_pages.size(); ++k) {
-        const ByteBlock& page = m_pages[k];
-        if (page.m_nDataLen > 0) std::memcpy(block.data() + at, page.data(), page.m_nDataLen);
-        at += page.m_nDataLen;
-    }
+    WritePagesAt(block.data() + m_nDataLen + 4);
     return block;
 }
 

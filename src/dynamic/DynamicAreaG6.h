@@ -81,6 +81,11 @@ public:
     // False when a frame, sound or page count cannot be sized by the card.
     bool Fits() const;
 
+    // The head record (GetHeadSize bytes) and the page data (GetPageDataLen
+    // bytes) written straight into a payload.
+    void WriteHeadAt(uint8_t* out);
+    void WritePagesAt(uint8_t* out) const;
+
     uint32_t m_nDataLen = 0;
     uint8_t m_cAreaId = 0;
     uint8_t m_cOptionByte = 0;

@@ -106,9 +106,10 @@ ByteBlock DynamicAreaListG6::onePayload() {
     writeCountHead(m_head, m_nAreaCount, out.data());
     uint32_t at = DynamicCmdHead::kSize + 2;
     for (auto& a : m_areas) {
-        const ByteBlock record = a->GetData();
-        std::memcpy(out.data() + at, record.data(), record.m_nDataLen);
-        at += record.m_nDataLen;
+        a->WriteHeadAt(out.data() + at);
+        at += a->GetHeadSize();
+        a->WritePagesAt(out.data() + at);
+        at += a->GetPageDataLen();
     }
     return out;
 }
@@ -179,14 +180,12 @@ ByteBlock DynamicAreaListG6::GetDataMulti() {
     writeCountHead(m_head, m_nAreaCount, out.data());
     uint32_t at = DynamicCmdHead::kSize + 2;
     for (auto& a : m_areas) {
-        const ByteBlock head = a->GetHeadData();
-        std::memcpy(out.data() + at, head.data(), head.m_nDataLen);
-        at += head.m_nDataLen;
+        a->WriteHeadAt(out.data() + at);
+        at += a->GetHeadSize();
     }
     for (auto& a : m_areas) {
-        const ByteBlock pages = a->GetPageData();
-        if (pages.m_nDataLen > 0) std::memcpy(out.data() + at, pages.data(), pages.m_nDataLen);
-        at += pages.m_nDataLen;
+        a->WritePagesAt(out.data() + at);
+        at += a->GetPageDataLen();
     }
     return out;
 }
