@@ -43,7 +43,7 @@ struct Options {
 
 void usage() {
     std::printf(
-        "usage: zmdual-demo [--card ADDRESS:PORT [--write]]\n"
+        "usage: zmdual-demo [--card ADDRESS:PORT [--write]] [--help]\n"
         "  without --card   start a simulated card on loopback and run every step against it\n"
         "  --card A:P       talk to the card at address A, TCP port P (read-only steps)\n"
         "  --write          with --card: also set the clock and write, read back and delete\n"
@@ -337,6 +337,12 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            usage();
+            return 0;
+        }
+    }
     Options opt;
     if (!parse(argc, argv, opt)) {
         usage();

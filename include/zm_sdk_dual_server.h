@@ -1,19 +1,20 @@
 /*
  * zm_sdk_dual_server: drive LED display controller cards of generations 5 and 6.
  *
- * Every export returns a 32-bit int unless noted: 0 success; -1 bad argument,
- * transport failure or a frame that does not start and end with the frame bytes;
- * -2 header XOR, -3 CRC, -4 version byte, -5 wrong group or code, -6 no room for
- * the answer data; 1 when the answer was longer than the caller's room (the part
- * that fits is copied); any other positive value is the card's own error code.
+ * Every export returns a 32-bit int unless noted: the result codes below
+ * (ZMDUAL_OK ...), or a positive card error code.
  *
  * All records are packed and little-endian. Pointers are 8 bytes (64-bit hosts).
+ * Hosts in C99 or later and C++11 or later include this header as it stands.
  */
 #ifndef ZM_SDK_DUAL_SERVER_H
 #define ZM_SDK_DUAL_SERVER_H
 
 #include <stdint.h>
 #include <stddef.h>
+
+/* ZMDUAL_VERSION_MAJOR, _MINOR and _PATCH: the version of the library built with this header. */
+#include "zm_sdk_dual_server_version.h"
 
 #if defined(ZMDUAL_BUILDING_LIBRARY)
 #define ZMDUAL_API __attribute__((visibility("default")))
@@ -30,6 +31,31 @@ extern "C" {
 
 #pragma pack(push, 1)
 
+/* ==== Result codes ====================================================== */
+
+/* What the card commands return, unless an export's note says otherwise. */
+#define ZMDUAL_OK 0              /* done */
+#define ZMDUAL_ERR_FAILED (-1)   /* the catch-all failure, below */
+#define ZMDUAL_ERR_XOR (-2)      /* answer header XOR does not match */
+#define ZMDUAL_ERR_CRC (-3)      /* answer CRC-16 does not match (or its length runs past the answer) */
+#define ZMDUAL_ERR_VERSION (-4)  /* answer version byte unknown (identification: other than 5 and 7) */
+#define ZMDUAL_ERR_ANSWER (-5)   /* answer of another group or code (block reads: an acknowledgement) */
+#define ZMDUAL_ERR_NO_ROOM (-6)  /* a data answer to a call that offered no room for it */
+#define ZMDUAL_TRUNCATED 1       /* answer longer than the caller's room: the part that fits is copied */
+/*
+ * Any other positive result is the error code (2 to 65535) of a card that
+ * refused the command; a card that refuses with code 1 cannot be told from
+ * ZMDUAL_TRUNCATED. ZMDUAL_ERR_FAILED covers: a bad argument (NULL pointer,
+ * count, length or index out of range: nothing is sent); an address text that
+ * does not parse; a connect, send or receive that failed or found no answer in
+ * its time; a serial port that cannot be opened, is no terminal or is in use;
+ * an answer that does not start with 0xA5 and end with 0x5A (also one longer
+ * than the receive room); a request too large for one frame; a file or
+ * directory block shorter than its head or one that brings nothing.
+ * errno means nothing after a call: the library's socket, port and file calls
+ * leave whatever they set, on success and on failure alike.
+ */
+
 /* ==== SDK lifetime and settings ======================================== */
 
 /* Call before any other export. Prints "Kestrum SDK Client Version:2021-06-01 1410;\r\n"
@@ -41,7 +67,11 @@ ZMDUAL_API void zmDual_ReleaseSdk(void);
  * library builds resets it, so all frames carry the destination 0xFFFE. */
 ZMDUAL_API int zmDual_set_screenNum_G56(int screenNum);
 /* Data bytes per block of the ofs file write (900 at load). Stores the low
- * 16 bits; when they are 0, returns -1 and keeps the old value. */
+ * 16 bits; when they are 0, returns -1 and keeps the old value. Process-wide:
+ * it applies to every thread's writes from their next block on. Blocks of up
+ * to 16337 bytes always fit a request frame; larger ones fit only while few of
+ * their bytes need escaping, else that block gives -1 and is not sent. 900 is
+ * what cards are known to take; larger blocks depend on the card. */
 ZMDUAL_API int zmDual_set_packetLen(int packetLen);
 
 /* ==== Checksums ========================================================= */
@@ -75,6 +105,21 @@ ZMDUAL_API int zmDual_get_crc32(CrcBlock* block);
  * their low 16 bits. Every call connects, identifies the card, runs its command
  * and closes again. A NULL pointer where bytes are needed gives -1 and nothing
  * is sent.
+ *
+ * Address texts: IPv4 in the forms inet_aton takes ("192.168.1.20", also
+ * "192.168.276" or "0xC0.168.1.20"); no host names, no IPv6 (-1).
+ *
+ * Time per TCP call: the connect waits up to 4 s (a connect still pending then
+ * counts as made and the call goes on), then 5 ms; every send, the
+ * identification's included, waits up to 3 s for the socket; every answer up to
+ * 4 s; the close adds 10 ms. A silent card costs 4 s, an address that drops
+ * packets 7 s; a refused connect fails at once.
+ * Serial: after every write the call pauses (bytes + 100) ms at 9600 baud,
+ * (bytes + 100) / 6 ms at 57600; each answer must end within 2 s.
+ *
+ * Threads: TCP calls may run at the same time from any threads (each has its
+ * own connection). A serial port serves one call at a time: a call on a port
+ * that another call (of any process) holds gets -1 at once.
  */
 
 /* Identity record of a card: the first 52 data bytes of its search answer. */
@@ -92,7 +137,15 @@ typedef struct RawCommand {
     uint8_t group;
     uint8_t code;
     uint16_t dataLen;
+#if defined(__cplusplus) && defined(__GNUC__)
+/* C has flexible array members; C++ compilers take them as an extension. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
     uint8_t data[];
+#if defined(__cplusplus) && defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 } RawCommand;
 ZMDUAL_STATIC_ASSERT(sizeof(RawCommand) == 4, "RawCommand head is 4 bytes");
 
@@ -108,7 +161,7 @@ ZMDUAL_API int zmDual_cmd_tcpNetworkSearch_6G(const char* ip, int port, uint8_t*
 ZMDUAL_API int zmDual_cmd_coerceOnOff(const char* ip, int port, int state);
 ZMDUAL_API int zmDual_cmd_coerceOnOff_uart(const char* portName, int baudIndex, int state);
 /* Timed on/off table: count (0 to 17) entries of 4 bytes, each byte sent as BCD.
- * A count above 17 gives -1 and nothing is sent. */
+ * A count below 0 or above 17 gives -1 and nothing is sent. */
 ZMDUAL_API int zmDual_cmd_timingOnOff(const char* ip, int port, int count, const uint8_t* table);
 ZMDUAL_API int zmDual_cmd_cancelTimingOnOff(const char* ip, int port);
 /* Brightness table of 49 bytes, sent unchanged. */
@@ -164,8 +217,11 @@ ZMDUAL_API int zmDual_NetData_SendRecv(const char* ip, int port, const RawComman
  */
 
 /* Directory of the `ofs` store. selector is sent; count and table are filled by
- * zmDual_cmd_ofsReedDirBlock. Release the table with zmDual_cmd_ofs_freeDirBlock
- * (or zmDual_cmd_uart_ofsFreeDirBlock), which sets table to NULL. */
+ * zmDual_cmd_ofsReedDirBlock. Zero the block before its first read; a read that
+ * fails at once leaves it unchanged, a later failure leaves a table to free.
+ * Release the table with zmDual_cmd_ofs_freeDirBlock (or
+ * zmDual_cmd_uart_ofsFreeDirBlock), which sets table to NULL, before reading
+ * into the same block again (a new read does not free the old table). */
 typedef struct OfsDirBlock {
     uint8_t selector;
     uint16_t count;
@@ -173,7 +229,8 @@ typedef struct OfsDirBlock {
 } OfsDirBlock;
 ZMDUAL_STATIC_ASSERT(sizeof(OfsDirBlock) == 11, "OfsDirBlock is 11 bytes");
 
-/* One directory entry, as the card sent it. */
+/* One directory entry, as the card sent it: the 4-byte name, the file type
+ * byte, the u32 length, the file's last four bytes. */
 typedef struct OfsFileAttr {
     uint8_t bytes[13];
 } OfsFileAttr;
@@ -211,7 +268,12 @@ ZMDUAL_API int zmDual_cmd_ofsGetMemoryVolume(const char* ip, int port, uint32_t*
                                              uint32_t* value1);
 ZMDUAL_API int zmDual_cmd_uart_ofsGetMemoryVolume(const char* portName, int baudIndex,
                                                   uint32_t* value0, uint32_t* value1);
-/* Writes length bytes of data as file name (fileType and flag are bytes). */
+/* Writes length bytes (4 or more) of data as file name. fileType and flag are
+ * sent as given in the write head (low byte each); the card defines them: the
+ * library's own writes use fileType 1 for the configuration file "C000" and the
+ * program's file type for program files, and flag 1 always. The library never
+ * sends ofsStartFileTransf / ofsEndFileTransf itself and a write needs neither;
+ * send them around a set of writes only where the card's documentation asks. */
 ZMDUAL_API int zmDual_cmd_ofsWriteFile(const char* ip, int port, const char* name, int fileType,
                                        int length, int flag, const uint8_t* data);
 ZMDUAL_API int zmDual_cmd_uart_ofsWriteFile(const char* portName, int baudIndex, const char* name,
@@ -221,23 +283,31 @@ ZMDUAL_API int zmDual_cmd_confWriteFile(const char* ip, int port, const char* na
 ZMDUAL_API int zmDual_cmd_uart_confWriteFile(const char* portName, int baudIndex, const char* name,
                                              int fileType, int length, int flag,
                                              const uint8_t* data);
-/* On success the answer's first u32 is written over the 4 bytes of name. */
+/* On success the answer's first u32 (the file's length, little-endian) is
+ * written over the 4 bytes of name: name must be a writable array (char n[4],
+ * filled with the name), never a string literal, which crashes the host. That
+ * length sizes the destination of the block read. */
 ZMDUAL_API int zmDual_cmd_ofsStartReedFile(const char* ip, int port, char* name);
 ZMDUAL_API int zmDual_cmd_uart_ofsStartReedFile(const char* portName, int baudIndex, char* name);
-/* On success: the answer's u32 at 0 over name, u32 at 4 and 8 into value1, value2. */
+/* On success: the answer's u32 at 0 (the file's length) over name (a writable
+ * 4-byte array, as above), u32 at 4 and 8 into value1, value2. */
 ZMDUAL_API int zmDual_cmd_confStartReedFile(const char* ip, int port, char* name,
                                             uint32_t* value1, uint32_t* value2);
 ZMDUAL_API int zmDual_cmd_uart_confStartReedFile(const char* portName, int baudIndex, char* name,
                                                  uint32_t* value1, uint32_t* value2);
 /* Reads the whole file into dest, which must have room for it: the card decides
- * how many bytes arrive. Bytes already stored stay when a block fails. */
+ * how many bytes arrive. Bytes already stored stay when a block fails.
+ * There is no length argument, so a card that sends more than dest holds writes
+ * past it: size dest from the length the start-read export reported, and read
+ * only from cards you trust. */
 ZMDUAL_API int zmDual_cmd_ofsReedFileBlock(const char* ip, int port, const char* name, uint8_t* dest);
 ZMDUAL_API int zmDual_cmd_uart_ofsReedFileBlock(const char* portName, int baudIndex,
                                                 const char* name, uint8_t* dest);
 ZMDUAL_API int zmDual_cmd_confReedFileBlock(const char* ip, int port, const char* name, uint8_t* dest);
 ZMDUAL_API int zmDual_cmd_uart_confReedFileBlock(const char* portName, int baudIndex,
                                                  const char* name, uint8_t* dest);
-/* Reads the directory into block (count and a new table). */
+/* Reads the directory into block (count and a new table). The count is the
+ * number of entries that arrived, never more than the card announced. */
 ZMDUAL_API int zmDual_cmd_ofsReedDirBlock(const char* ip, int port, OfsDirBlock* block);
 ZMDUAL_API int zmDual_cmd_uart_ofsReedDirBlock(const char* portName, int baudIndex,
                                                OfsDirBlock* block);
@@ -274,6 +344,8 @@ ZMDUAL_API int zmDual_cmd_uart_ofsFreeDirBlock(OfsDirBlock* block);
  * TCP port 5005. The local ports are fixed, so two of these calls at once (in
  * any process) may take each other's answers. Besides a card's error code, a
  * positive result can be the errno of a failed adapter query or socket.
+ * Each broadcast exchange waits up to 4 s (4 rounds of 1 s) for its answer, and
+ * every socket closed costs 10 ms.
  */
 
 /* Bytes 32..51 of a ControllerInfo filled by zmDual_cmd_searchController or
@@ -692,6 +764,102 @@ ZMDUAL_API int zmDual_progrm_AddBGAttribs_G6(void);
 ZMDUAL_API int zmDual_program_IntegrateProgramFile_G6(ProgramFileInfoG6* out);
 /* Frees both copies and sets the pointers to NULL; 0 (-1 for NULL). */
 ZMDUAL_API int zmDual_program_freeBuffer_G6(ProgramFileInfoG6* info);
+/* ==== Clock areas ======================================================= */
+
+/* What a clock area shows (37 bytes). Arrangement 1 puts date, week and time on
+ * lines of their own; any other value keeps them on one line. `font` points to
+ * a GBK font family name or font file path (by the setter used); it is read
+ * only during the call. Date formats 0-8 (8, the month name, generation 6
+ * only), time formats 0-5, week formats 1 English, 2 short English, 3 Chinese
+ * (others show no weekday). Colour: 0-7 palette (black, red, green, yellow,
+ * blue, magenta, cyan, white), larger values 0xRRGGBB. Alignment 0 left,
+ * 1 centre, 2 right. */
+typedef struct ClockContent {
+    uint32_t arrangement;
+    uint32_t color;
+    const char* font;
+    uint16_t fontSize; /* points */
+    uint8_t bold;
+    uint8_t italic;
+    uint8_t reserved;
+    uint8_t align;
+    uint8_t dateShown;
+    int32_t dateFormat;
+    uint8_t timeShown;
+    int32_t timeFormat;
+    uint8_t weekShown;
+    int32_t weekFormat;
+} ClockContent;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockContent) == 37, "ClockContent is 37 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, font) == 8, "ClockContent.font at 8");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, fontSize) == 16, "ClockContent.fontSize at 16");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, align) == 21, "ClockContent.align at 21");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, dateFormat) == 23, "ClockContent.dateFormat at 23");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, timeFormat) == 28, "ClockContent.timeFormat at 28");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, weekFormat) == 33, "ClockContent.weekFormat at 33");
+
+/* Hands of a generation-5 analog clock (20 bytes). The card reads the bytes;
+ * hourHandLength and minuteHandLength are in pixels. Of each colour the
+ * generation-5 record keeps the low byte. */
+typedef struct ClockHandsG5 {
+    uint16_t param0;
+    uint16_t param2;
+    uint8_t param4;
+    uint8_t param5;
+    uint8_t hourHandLength;
+    uint32_t color1;
+    uint8_t param11;
+    uint8_t minuteHandLength;
+    uint32_t color2;
+    uint8_t param17;
+    uint8_t param18;
+    uint8_t color3;
+} ClockHandsG5;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockHandsG5) == 20, "ClockHandsG5 is 20 bytes");
+
+/* Hands of a generation-6 analog clock (23 bytes): as ClockHandsG5 with the
+ * third colour a full 32-bit value. The colours are converted for the screen
+ * set when the hands are given, so set the screen first. */
+typedef struct ClockHandsG6 {
+    uint16_t param0;
+    uint16_t param2;
+    uint8_t param4;
+    uint8_t param5;
+    uint8_t hourHandLength;
+    uint32_t color1;
+    uint8_t param11;
+    uint8_t minuteHandLength;
+    uint32_t color2;
+    uint8_t param17;
+    uint8_t param18;
+    uint32_t color3;
+} ClockHandsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockHandsG6) == 23, "ClockHandsG6 is 23 bytes");
+
+/* Dial colours of an analog clock (12 bytes): marks at 3, 6, 9 and 12, the
+ * other eight marks, the circle of dial style 2. */
+typedef struct ClockDialColors {
+    uint32_t hourMarkColor;
+    uint32_t minuteMarkColor;
+    uint32_t circleColor;
+} ClockDialColors;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockDialColors) == 12, "ClockDialColors is 12 bytes");
+
+/* Battle time of a generation-6 clock (9 bytes, passed to the card as given). */
+typedef struct ClockBattleTime {
+    uint8_t bytes[9];
+} ClockBattleTime;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockBattleTime) == 9, "ClockBattleTime is 9 bytes");
+
+/* Counter of a generation-6 clock (14 bytes): palette colour 0-7 (counters
+ * need colour modes 1-3), its flag byte, then 12 bytes the card reads. */
+typedef struct ClockCounter {
+    uint8_t color;
+    uint8_t flag;
+    uint8_t params[12];
+} ClockCounter;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockCounter) == 14, "ClockCounter is 14 bytes");
+
 /* ==== Dynamic areas ===================================================== */
 
 /*
@@ -1124,16 +1292,24 @@ typedef struct CardListEntry {
 } CardListEntry;
 ZMDUAL_STATIC_ASSERT(sizeof(CardListEntry) == 20, "CardListEntry is 20 bytes");
 
-/* Opens the relay's listening port for cards on every interface and starts
- * accepting them; a non-zero handle, or 0 (port 0 or below, port unusable). */
+/* One relay per process: the servers share one running flag and one card list.
+ * Opens the relay's listening port for cards on every interface and starts
+ * accepting them; a non-zero handle, or 0 (port outside 1 to 65535, port
+ * unusable). At most 256 card connections wait for identification at once; a
+ * connection beyond them is closed as soon as it is accepted. */
 ZMDUAL_API int zmDual_Start_Server(int port);
-/* Stops every relay loop and joins the accept thread of handle; 0, or -1 when
- * sockets had not been started. */
+/* Stops every relay loop (stopping any handle stops every server) and joins the
+ * accept thread of handle; 0, or -1 when every zmDual_Start_Server and
+ * zmDual_InitSdk had already been balanced by a stop or a release. The result
+ * does not tell whether handle named a server. */
 ZMDUAL_API int zmDual_Stop_Server(int handle);
 /* The relay port of the card with this barcode, or -1. */
 ZMDUAL_API int zmDual_Get_Port_Barcode(const char* barcode);
 /* Writes one entry per connected card in ascending barcode order and returns
- * their number; the array must hold one entry per connected card. -1 for NULL. */
+ * their number; the array must hold one entry per connected card. With NULL,
+ * writes nothing and returns the number connected now: allow for cards that
+ * connect before the second call (a few spare entries, and call again when the
+ * result fills the array). */
 ZMDUAL_API int zmDual_Get_CardList(CardListEntry* entries);
 
 

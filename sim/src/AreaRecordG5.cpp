@@ -78,7 +78,9 @@ std::vector<FrameReading> frameReadingsG5(const Bytes& r, const ScreenFormat& f)
         for (int t = 1; t <= tMax; ++t) consider(t, 0);
         return out;
     }
-    for (int t = 1;; ++t) {
+    // Areas are at most 65535 high, so a thicker frame leaves no room for
+    // pages; such frames are not tried.
+    for (int t = 1; t <= 0x10000; ++t) {
         const uint64_t step = frameStep(f, t);
         if (step > room) break;
         for (uint64_t F = step; F <= room; F += step) consider(t, static_cast<size_t>(F));

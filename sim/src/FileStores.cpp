@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 
@@ -58,22 +60,46 @@ bool persistable(const std::string& name) {
     return true;
 }
 
-void saveFile(const FileStores& fs, const char* store, const std::string& name, const StoredFile& f) {
-    if (fs.persistDir.empty() || !persistable(name)) return;
-    ::mkdir(fs.persistDir.c_str(), 0755);
-    ::mkdir(storeDir(fs, store).c_str(), 0755);
-    std::ofstream out(filePath(fs, store, name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
+// A store change that did not reach the folder: counted and told, never silent.
+void saveFailed(FileStores& fs, const std::string& what, const std::string& path, int err) {
+    ++fs.saveFailures;
+    const std::string line = what + " " + path + ": " + std::strerror(err);
+    if (fs.warn) fs.warn(line);
+    else say(fs, line);
 }
 
-void removeFile(const FileStores& fs, const char* store, const std::string& name) {
+void saveFile(FileStores& fs, const char* store, const std::string& name, const StoredFile& f) {
+    if (fs.persistDir.empty()) return;
+    const std::string path = filePath(fs, store, name);
+    if (!persistable(name)) {
+        saveFailed(fs, std::string(store) + ": not saved (name unfit for a file name),", path, EINVAL);
+        return;
+    }
+    ::mkdir(fs.persistDir.c_str(), 0755);
+    ::mkdir(storeDir(fs, store).c_str(), 0755);
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        saveFailed(fs, std::string(store) + ": could not save", path, errno);
+        return;
+    }
+    const bool written = std::fwrite(f.bytes.data(), 1, f.bytes.size(), out) == f.bytes.size();
+    const int writeErr = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) saveFailed(fs, std::string(store) + ": could not save", path, written ? errno : writeErr);
+}
+
+void removeFile(FileStores& fs, const char* store, const std::string& name) {
     if (fs.persistDir.empty() || !persistable(name)) return;
-    std::remove(filePath(fs, store, name).c_str());
+    const std::string path = filePath(fs, store, name);
+    if (std::remove(path.c_str()) != 0 && errno != ENOENT) saveFailed(fs, std::string(store) + ": could not remove", path, errno);
 }
 
 void loadStore(const FileStores& fs, const char* store, FileStore& into) {
     forEachSavedName(fs, store, [&](const std::string& name) {
-        std::ifstream in(filePath(fs, store, name), std::ios::binary);
+        struct stat st{};
+        const std::string path = filePath(fs, store, name);
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;  // a folder is no file
+        std::ifstream in(path, std::ios::binary);
         StoredFile f;
         f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         into.files[name] = std::move(f);
@@ -247,6 +273,29 @@ Answer transferStatus(FileStores& fs) {
 }
 
 }  // namespace
+
+std::string preparePersistDir(const std::string& dir) {
+    if (dir.empty()) return "empty folder name";
+    // Every missing folder on the way, as mkdir -p.
+    for (size_t at = dir.find('/', 1);; at = dir.find('/', at + 1)) {
+        const std::string part = dir.substr(0, at);
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return part + ": " + std::strerror(errno);
+        if (at == std::string::npos) break;
+    }
+    for (const char* store : {"ofs", "conf"}) {
+        const std::string sub = dir + "/" + store;
+        if (::mkdir(sub.c_str(), 0755) != 0 && errno != EEXIST) return sub + ": " + std::strerror(errno);
+        struct stat st{};
+        if (::stat(sub.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return sub + ": not a folder";
+        // A probe file: mkdir and stat do not tell whether files can be written there.
+        const std::string probe = sub + "/.write-check";
+        FILE* f = std::fopen(probe.c_str(), "wb");
+        if (f == nullptr) return sub + ": " + std::strerror(errno);
+        std::fclose(f);
+        std::remove(probe.c_str());
+    }
+    return "";
+}
 
 Bytes directoryEntry(const std::string& name, const StoredFile& f) {
     Bytes e(kEntrySize, 0);

@@ -70,7 +70,10 @@ void DynamicAreaG5::AddPages(const DynamicDisplayG5& display, const std::vector<
 }
 
 bool DynamicAreaG5::Finish(ByteBlock& out) {
-    if (m_pages.size() > kMaxPages) {
+    // DataLen is 32 bits: a record it cannot describe is not sent.
+    uint64_t total = 33 + 2u * static_cast<uint64_t>(m_programIds.size());
+    for (const ByteBlock& page : m_pages) total += 17 + static_cast<uint64_t>(page.m_nDataLen);
+    if (m_pages.size() > kMaxPages || total > UINT32_MAX) {
         Clear();
         return false;
     }

@@ -31,8 +31,12 @@ CardRegistry& TheCardRegistry();
 // The session's record gets now; a session without one gets {now, port}.
 void TouchCardHeartbeat(uint64_t session, int port, RelayTime now);
 void EraseCardHeartbeat(uint64_t session);
-// Strictly more than 60 s since the last data; false without a record.
+// Strictly more than the card time-out (60 s) since the last data; false
+// without a record.
 bool IsCardTimedOut(uint64_t session);
+// Tests shorten the card time-out; it stays whole milliseconds.
+void SetCardTimeout(std::chrono::milliseconds limit);
+std::chrono::milliseconds CardTimeout();
 
 // The newest session of a barcode overwrites an older entry.
 void PublishCardPort(const std::string& barcode, int port);
@@ -42,4 +46,5 @@ void WithdrawCardPort(const std::string& barcode, int port);
 // The relay port published for exactly that barcode, or -1.
 int LookupCardPort(const char* barcode);
 // One entry per card in ascending byte-wise barcode order; the count written.
+// NULL writes nothing and gives the number of cards registered now.
 int CopyCardList(CardListEntry* out);

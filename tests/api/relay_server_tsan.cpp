@@ -83,6 +83,7 @@ TEST_F(RelayServer, CardsOfBothGenerationsReachTheirClients) {
     ASSERT_TRUE(g5.connect(port_, beating));
     ASSERT_TRUE(WaitUntil([] { return CardList().size() == 2; }, 5000));
 
+    EXPECT_EQ(zmDual_Get_CardList(nullptr), 2);  // the count, for sizing the array
     std::vector<CardListEntry> list = CardList();
     EXPECT_EQ(BarcodeOf(list[0]), "G5CARD000001");
     EXPECT_EQ(list[0].barcode[12], '\0');
@@ -372,14 +373,18 @@ TEST_F(RelayServer, AnnouncementInPlaceOfALaterAnswerFails) {
     }
 }
 
-TEST(RelayServerLifecycle, PortZeroAndStopWithoutServer) {
+// Ports outside 1..65535 start nothing: 70000 would otherwise listen on 4464.
+TEST(RelayServerLifecycle, PortOutOfRangeAndStopWithoutServer) {
     EXPECT_EQ(zmDual_Start_Server(0), 0);
     EXPECT_EQ(zmDual_Start_Server(-5), 0);
-    EXPECT_EQ(zmDual_Stop_Server(0), 0);
-    EXPECT_EQ(zmDual_Stop_Server(0), 0);
+    EXPECT_EQ(zmDual_Start_Server(65536), 0);
+    EXPECT_EQ(zmDual_Start_Server(65536 + FreePort()), 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(zmDual_Stop_Server(0), 0) << i;
+    }
     EXPECT_EQ(zmDual_Stop_Server(0), -1);
     EXPECT_EQ(zmDual_Get_Port_Barcode(nullptr), -1);
-    EXPECT_EQ(zmDual_Get_CardList(nullptr), -1);
+    EXPECT_EQ(zmDual_Get_CardList(nullptr), 0);
 }
 
 TEST(RelayServerLifecycle, PortHeldByAnotherListener) {

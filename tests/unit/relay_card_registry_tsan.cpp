@@ -60,13 +60,14 @@ TEST_F(CardRegistryTest, LooksUpExactBarcodes) {
     EXPECT_EQ(LookupCardPort("ABCD"), -1);
     EXPECT_EQ(LookupCardPort(""), -1);
     EXPECT_EQ(LookupCardPort(nullptr), -1);
-    EXPECT_EQ(CopyCardList(nullptr), -1);
+    EXPECT_EQ(CopyCardList(nullptr), 1);  // NULL asks for the count only
 }
 
 TEST_F(CardRegistryTest, EmptyRegistryWritesNothing) {
     CardListEntry e;
     std::memset(&e, 0x55, sizeof e);
     EXPECT_EQ(CopyCardList(&e), 0);
+    EXPECT_EQ(CopyCardList(nullptr), 0);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(&e);
     for (size_t i = 0; i < sizeof e; ++i) {
         EXPECT_EQ(p[i], 0x55) << i;

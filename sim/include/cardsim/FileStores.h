@@ -76,6 +76,10 @@ struct FileStores {
     // dir/ofs/NAME and dir/conf/NAME (and loaded from there at install).
     std::string persistDir;
     std::function<void(const std::string&)> report;
+    // Gets a line for every change that could not be mirrored into persistDir
+    // (falls back to report when unset); saveFailures counts them.
+    std::function<void(const std::string&)> warn;
+    unsigned saveFailures = 0;
     // Called after each completed write into the ofs store, under the card's
     // lock (the program decoder listens here).
     std::vector<std::function<void(const std::string& name, const StoredFile&, CardState&)>> ofsStored;
@@ -85,6 +89,10 @@ struct FileStores {
 
 // 13-byte directory entry: name, type, u32 length, the last four bytes.
 Bytes directoryEntry(const std::string& name, const StoredFile& f);
+
+// Creates dir (and its parents) with the store folders ofs/ and conf/ and
+// checks that files can be written in them: "" when fine, else why not.
+std::string preparePersistDir(const std::string& dir);
 
 // Registers the group 0xA1 handlers on sim. persistDir may be empty; report,
 // when given, receives one line per change of a store.
