@@ -120,7 +120,7 @@ Answer onDelete(const Request& r, CardState& s) {
         for (size_t i = 0; i < n; ++i) dyn.erase(p[6 + i]);
         if (dyn.report) dyn.report("dynamic areas: " + num(n) + " id(s) deleted");
     }
-    if (!dyn.showDir.empty()) writeDynamicScreen(dyn, dyn.format(s.identity.typeWord));
+    if (!dyn.showDir.empty() && s.identity.generation6()) writeDynamicScreen(dyn, dyn.format(s.identity.typeWord));
     return Answer::ack();
 }
 
