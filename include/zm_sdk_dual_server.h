@@ -1250,8 +1250,10 @@ ZMDUAL_API int zmDual_dynamicAreaS_AddAreaPic_WithProgram_6G_Serial(const char* 
  * create_from_png. file: %s \n" and gives -1; a count of 0 gives -1 after the
  * first ping. A DEBUG line "uWidth = W;  uHeight = H;  " goes to
  * "testDemoLog" (zmDual_dynamicArea_AddAreaInfos_6G adds "fontName = F; \r\n"
- * with a text first item's font, else "(null)"). Results are full ints (a
- * ping's card code 0x8001 gives 32769); an exception gives -7. The pages are
+ * with a text first item's font, else "(null)"). A failed ping's result is
+ * returned whole (a card code 0x8001 gives 32769), the send's as the section
+ * head says; a failed send prints "Failed! oClient.send_recv_cmd!  nSendResult
+ * = %d \r\n" (G6_Serial: "oSerialClient"); an exception gives -7. The pages are
  * rendered with dual-pixel value 2 (left in force), the V2 TCP form with the
  * value of zmDual_dynamicArea_SetDualPixel; the frame always with the latter.
  * items: an array of pointers, in the V2 forms an array of records. -- */
