@@ -45,7 +45,7 @@ public:
     // ---- program frame ----
     // Loads the frame picture and keeps the 7 parameter bytes; a PNG that does
     // not load prints its message, gives -1 and changes nothing.
-    int ChangeFrame(const uint8_t params[kFrameParamsSize], const char* pngPath);
+    int ChangeFrame(const uint8_t (&params)[kFrameParamsSize], const char* pngPath);
     void RemoveFrame();
     bool framePresent() const { return m_framePresent != 0; }
     // Packs the kept frame picture with the screen settings now in force into
@@ -77,6 +77,7 @@ public:
 
     // Common step of both factories: removes the first area with the id and
     // appends the new one, which takes id, kind, geometry and the raw header.
+    // The caller has checked roomForArea.
     void placeArea(uint16_t id, const uint8_t areaHeader[9], std::unique_ptr<KWarea> area);
     // Whether a new area under id would fit.
     bool roomForArea(uint16_t id) const;
