@@ -34,9 +34,9 @@ int ProgramObj_g6::IntegrateProgramFile() {
     // The data name follows the program name as it is now.
     m_dataFileName = dataFileName(m_fileName);
 
-    // Type, name, 8 zero bytes (filled in place: gcc's bounds warning trips on
-    // a push_back followed by inserts under -fsanitize=thread).
-    std::vector<uint8_t> data(kDataHeadSize, 0);
+    // Type byte, name, 8 zero bytes (sized at once: GCC 12 misreads the
+    // grow-then-insert path under -fsanitize=thread as out of bounds).
+    std::vector<uint8_t> data(1 + m_dataFileName.size() + 8, 0);
     data[0] = m_dataFileType;
     std::copy(m_dataFileName.begin(), m_dataFileName.end(), data.begin() + 1);
     // Offsets in the records are byte positions plus one.
