@@ -555,6 +555,296 @@ typedef struct ClockCounter {
     uint8_t params[12];
 } ClockCounter;
 ZMDUAL_STATIC_ASSERT(sizeof(ClockCounter) == 14, "ClockCounter is 14 bytes");
+/* ==== Program building, generation 5 ==================================== */
+
+/*
+ * One program object per process, shared by all program exports. A thread
+ * that does not own it waits 100 ms on its first call, then in 100 ms steps
+ * while another thread owns it; it becomes the owner when no object exists
+ * (and creates one) or when the owner thread has ended (and adopts it).
+ * zmDual_program_deleteProgram ends it from any thread. Area ids and geometry
+ * are ints of which the low 16 bits count. A NULL pointer gives -1 before
+ * anything changes; so does a failure while rendering (the program keeps
+ * what it had). A missing area, or an area of another class than the export
+ * works on, gives -1 and changes nothing.
+ *
+ * Kept for compatibility, worth knowing:
+ * - the file carries the play-period flag (1), not the number of periods;
+ * - a program built without zmDual_program_addProgram has a zero header and
+ *   the file name of four zero bytes;
+ * - font paths are GBK text; picture and frame paths are used as given;
+ * - every program file is also copied to "dataFantx.bin", and each single-line
+ *   text page to "png1_N.png", in the working directory;
+ * - zmDual_program_pictureArea overwrites the header, the name and area 0 of
+ *   the program object, sends the whole object, and leaves the screen
+ *   settings at colour mode 2, pixel mode 0, dual-pixel value 2.
+ */
+
+/* Program header: program number at bytes 1-4; byte 6 is the play-period
+ * flag, which zmDual_program_addPlayPeriodGrp sets. */
+typedef struct ProgramHeaderG5 {
+    uint8_t byte0;
+    uint32_t programNumber;  /* offset 1: 0-999 name "P000".."P999", 1000-9999 the digits */
+    uint8_t params[14];      /* offset 5: params[1] (byte 6) is the play-period flag */
+} ProgramHeaderG5;
+ZMDUAL_STATIC_ASSERT(sizeof(ProgramHeaderG5) == 19, "ProgramHeaderG5 is 19 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramHeaderG5, programNumber) == 1, "programNumber at 1");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramHeaderG5, params) == 5, "ProgramHeaderG5 params at 5");
+
+/* Kind (0 text and picture), then the area's place and size in pixels. */
+typedef struct AreaHeader {
+    uint8_t kind;
+    uint16_t x;       /* offset 1 */
+    uint16_t y;       /* offset 3 */
+    uint16_t width;   /* offset 5 */
+    uint16_t height;  /* offset 7 */
+} AreaHeader;
+ZMDUAL_STATIC_ASSERT(sizeof(AreaHeader) == 9, "AreaHeader is 9 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(AreaHeader, x) == 1, "AreaHeader x at 1");
+ZMDUAL_STATIC_ASSERT(offsetof(AreaHeader, height) == 7, "AreaHeader height at 7");
+
+/* Display bytes of the text's pages (byte 1 the display effect: 4 and 38
+ * scroll a single line sideways, 6 and 40 scroll lines upwards), then the
+ * text's style. */
+typedef struct TextParamsG5 {
+    uint8_t display[9];
+    TextStyle style;  /* offset 9 */
+} TextParamsG5;
+ZMDUAL_STATIC_ASSERT(sizeof(TextParamsG5) == 29, "TextParamsG5 is 29 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(TextParamsG5, style) == 9, "TextParamsG5 style at 9");
+
+/* Up to 8 play periods of 6 bytes; count 0 clears them. */
+typedef struct PlayPeriodGroup {
+    uint8_t count;
+    uint8_t periods[8][6];  /* offset 1 */
+} PlayPeriodGroup;
+ZMDUAL_STATIC_ASSERT(sizeof(PlayPeriodGroup) == 49, "PlayPeriodGroup is 49 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(PlayPeriodGroup, periods) == 1, "periods at 1");
+
+/* A program file for the host to send with zmDual_cmd_ofsWriteFile (name,
+ * type, length, flag 1, data). Release data with zmDual_program_freeBuffer. */
+typedef struct ProgramFileInfoG5 {
+    char name[4];     /* not NUL-terminated */
+    uint8_t type;     /* offset 4: 0 */
+    uint32_t length;  /* offset 5: bytes, the closing CRC-32 included */
+    uint8_t* data;    /* offset 9 */
+    uint32_t crc;     /* offset 17: CRC-32 of the bytes before it (the last 4 bytes) */
+} ProgramFileInfoG5;
+ZMDUAL_STATIC_ASSERT(sizeof(ProgramFileInfoG5) == 21, "ProgramFileInfoG5 is 21 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG5, length) == 5, "length at 5");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG5, data) == 9, "data at 9");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG5, crc) == 17, "crc at 17");
+
+/* Destroys the program object (both names do the same); 0, also without one. */
+ZMDUAL_API int zmDual_program_deleteProgram(void);
+ZMDUAL_API int zmDual_program_deleteProgram_G6(void);
+/* Header and file name; -1 and nothing stored for a number above 9999. */
+ZMDUAL_API int zmDual_program_addProgram(const ProgramHeaderG5* header);
+ZMDUAL_API int zmDual_program_changeProgramParams(const ProgramHeaderG5* header);
+/* Adds an area of header->kind under areaId, replacing an area with that id
+ * (the new one goes to the end of the list). -1 with nothing removed for a
+ * kind not made here, or for a 256th id. */
+ZMDUAL_API int zmDual_program_AddArea(int areaId, const AreaHeader* header);
+/* Removes the area; 0xFFFF with no such area removes every area. 0. */
+ZMDUAL_API int zmDual_program_deleteArea(int areaId);
+/* 0, or 29 for an unknown id. */
+ZMDUAL_API int zmDual_program_MoveArea(int areaId, int x, int y, int width, int height);
+/* Text (GBK) in a text and picture area, drawn in a font family (GBK name) or
+ * from a font file (GBK path); ChangeTxt keeps the font (both names). */
+ZMDUAL_API int zmDual_program_picturesAreaAddTxt(int areaId, const char* text,
+                                                 const char* fontFamily,
+                                                 const TextParamsG5* params);
+ZMDUAL_API int zmDual_program_fontPath_picturesAreaAddTxt(int areaId, const char* text,
+                                                          const char* fontPath,
+                                                          const TextParamsG5* params);
+ZMDUAL_API int zmDual_program_picturesAreaChangeTxt(int areaId, const char* text,
+                                                    const TextParamsG5* params);
+ZMDUAL_API int zmDual_program_fontPath_picturesAreaChangeTxt(int areaId, const char* text,
+                                                             const TextParamsG5* params);
+/* Inserts a PNG picture page before position pageIndex, with its 9 display
+ * bytes; -1 (and a message) when the file cannot be opened. */
+ZMDUAL_API int zmDual_program_pictureAreaAddPic(int areaId, int pageIndex,
+                                                const uint8_t* display9, const char* pngPath);
+/* Area frame: 7 frame bytes (bytes 1-6 are used) and a PNG whose height is the
+ * frame's thickness. 0 also when the area already has a frame (unchanged);
+ * -1 when the PNG does not load. */
+ZMDUAL_API int zmDual_program_picturesAreaAddFrame(int areaId, const uint8_t* frame7,
+                                                   const char* pngPath);
+ZMDUAL_API int zmDual_program_pictureAreaRemoveFrame(int areaId);
+/* Preview of one page as PNG bytes that the area keeps until its next
+ * preview. Pages are the text's pages (or lines in single-line mode), then
+ * the pictures; a page past the end shows the last. 0 or -1 (*out zeroed). */
+ZMDUAL_API int zmDual_program_pictureAreaGetOnePage(int areaId, int pageNum, OnePageImage* out);
+/* Program frame around the screen: 7 parameter bytes and a PNG. -1 and
+ * nothing changed when the PNG does not load (both names do the same). */
+ZMDUAL_API int zmDual_program_addFrame(const uint8_t* frame7, const char* pngPath);
+ZMDUAL_API int zmDual_program_changeFrame(const uint8_t* frame7, const char* pngPath);
+ZMDUAL_API int zmDual_program_removeFrame(void);
+/* -1 and nothing stored for a count above 8. */
+ZMDUAL_API int zmDual_program_addPlayPeriodGrp(const PlayPeriodGroup* group);
+/* Renders every area and writes the program file into *out (a copy the
+ * caller frees with zmDual_program_freeBuffer). Areas of classes that have no
+ * generation-5 record are left out with an "Error:" line. 0, or -1 with *out
+ * zeroed. */
+ZMDUAL_API int zmDual_program_IntegrateProgramFile(ProgramFileInfoG5* out);
+/* Frees info->data and sets it to NULL; 0. */
+ZMDUAL_API int zmDual_program_freeBuffer(ProgramFileInfoG5* info);
+/* Builds program "P000" with an empty area 0 (943, 0, 80 x 80) in the program
+ * object and sends it over TCP as a file write; the locks are released before
+ * connecting. 0, or the connect or send result. The first argument is not used. */
+ZMDUAL_API int zmDual_program_pictureArea(int unused, const char* ip, int port);
+
+/* ==== Program building, generation 6 ==================================== */
+
+/*
+ * The generation-6 exports fill the same program object as the generation-5
+ * ones (the first export of either family makes it). A generation-6 program
+ * is sent as two files: the program file "Pnnn" (type 0) and its data file
+ * "Dnnn" (type 9), whose name is "D" and the program name's last three
+ * characters (so programs 234 and 1234 share "D234"). Area ids and geometry
+ * are ints of which the low 16 bits count; NULL pointers give -1 and change
+ * nothing. A missing area, or one of another class, prints
+ * "Error:program_<export name without zmDual_program_>==>Can not find the
+ * area.please check areaID.\n" and gives -1. On a program object made by the
+ * generation-5 exports, addProgram_G6, changeProgramParams_G6, addFrame_G6,
+ * changeFrame_G6 and IntegrateProgramFile_G6 print "Error:the program was
+ * made by generation-5 exports; delete it first.\n" and give -1.
+ *
+ * Kept for compatibility: picture pages carry the caller's display bytes 7-8
+ * as their page width.
+ */
+
+/* Program header: program number at bytes 1-4, then 24 bytes stored as given. */
+typedef struct ProgramHeaderG6 {
+    uint8_t byte0;
+    uint32_t programNumber;  /* offset 1: 0-999 "P000".."P999", 1000-9999 the digits */
+    uint8_t params[24];      /* offset 5 */
+} ProgramHeaderG6;
+ZMDUAL_STATIC_ASSERT(sizeof(ProgramHeaderG6) == 29, "ProgramHeaderG6 is 29 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramHeaderG6, params) == 5, "ProgramHeaderG6 params at 5");
+
+/* Area header, then three bytes: for text and picture (0) and background (11)
+ * areas a u16 and a byte written after the area's frame. Kinds: 0 text and
+ * picture, 4-6 picture background, 7-8 gradient background, 11 background. */
+typedef struct AreaParamsG6 {
+    AreaHeader header;
+    uint8_t extra[3];  /* offset 9 */
+} AreaParamsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(AreaParamsG6) == 12, "AreaParamsG6 is 12 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(AreaParamsG6, extra) == 9, "AreaParamsG6 extra at 9");
+
+/* Nine display bytes (byte 1 the display effect), the generation-6 display
+ * byte; shared by the generation-6 picture exports of programs and dynamic areas. */
+typedef struct DisplayParamsG6 {
+    uint8_t display[9];
+    uint8_t displayG6;  /* offset 9 */
+} DisplayParamsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(DisplayParamsG6) == 10, "DisplayParamsG6 is 10 bytes");
+
+/* The display bytes, a byte not read, then the text's style. */
+typedef struct TextParamsG6 {
+    DisplayParamsG6 display;
+    uint8_t unused;   /* offset 10 */
+    TextStyle style;  /* offset 11 */
+} TextParamsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(TextParamsG6) == 31, "TextParamsG6 is 31 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(TextParamsG6, style) == 11, "TextParamsG6 style at 11");
+
+/* Both files for the host to send with zmDual_cmd_ofsWriteFile (the data
+ * file with type 9). Release both with zmDual_program_freeBuffer_G6. */
+typedef struct ProgramFileInfoG6 {
+    char programName[4];     /* not NUL-terminated */
+    uint8_t programType;     /* offset 4: 0 */
+    uint32_t programLength;  /* offset 5: bytes, the closing CRC-32 included */
+    uint8_t* programData;    /* offset 9 */
+    char dataName[4];        /* offset 17 */
+    uint8_t dataType;        /* offset 21: 9 */
+    uint32_t dataLength;     /* offset 22 */
+    uint8_t* dataData;       /* offset 26 */
+} ProgramFileInfoG6;
+ZMDUAL_STATIC_ASSERT(sizeof(ProgramFileInfoG6) == 34, "ProgramFileInfoG6 is 34 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG6, programData) == 9, "programData at 9");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG6, dataName) == 17, "dataName at 17");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG6, dataData) == 26, "dataData at 26");
+
+/* Header, program name and data name; -1 and nothing stored for a number above 9999. */
+ZMDUAL_API int zmDual_program_addProgram_G6(const ProgramHeaderG6* header);
+ZMDUAL_API int zmDual_program_changeProgramParams_G6(const ProgramHeaderG6* header);
+/* Adds an area of params->header.kind under areaId, replacing an area with
+ * that id (the new one goes to the end). -1 with nothing removed for a kind
+ * not made here, or for a 256th id. */
+ZMDUAL_API int zmDual_program_addArea_G6(int areaId, const AreaParamsG6* params);
+/* Removes the area; 0xFFFF with no such area removes every area. 0. */
+ZMDUAL_API int zmDual_program_deleteArea_G6(int areaId);
+/* 0, or 29 for an unknown id; backgrounds are re-made at their new size. */
+ZMDUAL_API int zmDual_program_MoveArea_G6(int areaId, int x, int y, int width, int height);
+/* -1 and nothing stored for a count above 8. */
+ZMDUAL_API int zmDual_program_addPlayPeriodGrp_G6(const PlayPeriodGroup* group);
+/* Program frame: six frame bytes and a PNG. addFrame_G6 gives -1 when a frame
+ * is present; changeFrame_G6 gives -1 ("Error:No frame have been added.
+")
+ * when none is. A PNG that does not load: -1, nothing changed. */
+ZMDUAL_API int zmDual_program_addFrame_G6(const uint8_t* frame6, const char* pngPath);
+ZMDUAL_API int zmDual_program_changeFrame_G6(const uint8_t* frame6, const char* pngPath);
+ZMDUAL_API int zmDual_program_removeFrame_G6(void);
+/* Text (GBK) of a text and picture (or background) area, in a font family or
+ * from a font file (GBK); the ChangeTxt forms keep the font. */
+ZMDUAL_API int zmDual_program_picturesAreaAddTxt_G6(int areaId, const char* text,
+                                                    const char* fontFamily,
+                                                    const TextParamsG6* params);
+ZMDUAL_API int zmDual_program_fontPath_picturesAreaAddTxt_G6(int areaId, const char* text,
+                                                             const char* fontPath,
+                                                             const TextParamsG6* params);
+ZMDUAL_API int zmDual_program_picturesAreaChangeTxt_G6(int areaId, const char* text,
+                                                       const TextParamsG6* params);
+ZMDUAL_API int zmDual_program_fontPath_picturesAreaChangeTxt_G6(int areaId, const char* text,
+                                                                const TextParamsG6* params);
+/* Inserts a PNG picture before position pageIndex with its 10 display bytes;
+ * the file must open ("Error:The picture file :<path> does not exist.ID:", -1). */
+ZMDUAL_API int zmDual_program_pictureAreaAddPic_G6(int areaId, int pageIndex,
+                                                   const DisplayParamsG6* display,
+                                                   const char* pngPath);
+/* Replaces the picture and its display bytes at position pageIndex; -1 when
+ * there is no such position. */
+ZMDUAL_API int zmDual_program_pictureAreaChangePic_G6(int areaId, int pageIndex,
+                                                      const DisplayParamsG6* display,
+                                                      const char* pngPath);
+/* Area frame of a generation-6 text and picture area: six frame bytes and a
+ * PNG whose height is the thickness. 0 also when the area has a frame (kept);
+ * -1 when the PNG has no pixels or the area is a generation-5 one. */
+ZMDUAL_API int zmDual_program_picturesAreaAddFrame_G6(int areaId, const uint8_t* frame6,
+                                                      const char* pngPath);
+/* Background area (kind 11): a picture page (no file test; a missing file
+ * makes no page when the program is written) or one page of a colour (0-7, or
+ * 0xRRGGBB) with the display bytes. */
+ZMDUAL_API int zmDual_program_backGroundPic_G6(int areaId, int pageIndex,
+                                               const DisplayParamsG6* display, const char* pngPath);
+ZMDUAL_API int zmDual_program_backGroundColor_G6(int areaId, const DisplayParamsG6* display,
+                                                 uint32_t colour);
+/* Area sound: 16 setting bytes and a GBK text spoken with the area. An empty
+ * text prints "Error:soundData is empty.
+", clears the sound and gives -1. */
+ZMDUAL_API int zmDual_program_pictureAreaEnableSound_G6(int areaId, const uint8_t* settings16,
+                                                        const char* text);
+ZMDUAL_API int zmDual_program_pictureAreaChangeSoundSettings_G6(int areaId,
+                                                                const uint8_t* settings16,
+                                                                const char* text);
+ZMDUAL_API int zmDual_program_pictureAreaDisableSound_G6(int areaId);
+/* Picture or gradient background (kinds 4-8): one page from the PNG, scaled to
+ * the area, with page bytes 1, 3 and 4-5 := a, b, c. pathLength must be the
+ * path's length. -1 (no message, nothing changed) for a path that does not
+ * open, a wrong length or a missing area. */
+ZMDUAL_API int zmDual_progrm_SetBGAttribs_G6(int areaId, const char* pngPath, int pathLength,
+                                             int a, int b, int c);
+/* Does nothing; 0. */
+ZMDUAL_API int zmDual_progrm_AddBGAttribs_G6(void);
+/* Renders every area and writes both files into *out (copies the caller
+ * frees with zmDual_program_freeBuffer_G6). Areas of classes that have no
+ * generation-6 record are left out with an "Error:" line. 0, or -1 with *out
+ * zeroed. */
+ZMDUAL_API int zmDual_program_IntegrateProgramFile_G6(ProgramFileInfoG6* out);
+/* Frees both copies and sets the pointers to NULL; 0 (-1 for NULL). */
+ZMDUAL_API int zmDual_program_freeBuffer_G6(ProgramFileInfoG6* info);
 
 /* ==== Relay server ====================================================== */
 

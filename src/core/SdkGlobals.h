@@ -1,5 +1,6 @@
 #pragma once
-// Process-wide settings and the SDK lock.
+// Process-wide settings and the SDK lock, below every other module so that
+// text, areas, program and dynamic code reach them without the link.
 #include <atomic>
 #include <cstdint>
 #include <mutex>
