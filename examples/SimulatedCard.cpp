@@ -3,14 +3,20 @@
 #include "cardsim/CardSettings.h"
 #include "cardsim/CardSim.h"
 #include "cardsim/FileStores.h"
+#include "cardsim/ProgramFiles.h"
 #include "cardsim/TcpServer.h"
 
 struct SimulatedCard::Impl {
-    cardsim::CardSim sim{cardsim::Identity::gen6()};
+    explicit Impl(uint16_t type) : sim(cardsim::Identity::forType(type)) {}
+    cardsim::CardSim sim;
     cardsim::TcpServer server{sim};
 };
 
-SimulatedCard::SimulatedCard() : m_impl(std::make_unique<Impl>()) { cardsim::installCardState(m_impl->sim); }
+SimulatedCard::SimulatedCard(uint16_t type, const std::string& showDir)
+    : m_impl(std::make_unique<Impl>(type)) {
+    cardsim::installCardState(m_impl->sim);
+    if (!showDir.empty()) cardsim::setShowDir(m_impl->sim, showDir);
+}
 
 SimulatedCard::~SimulatedCard() { m_impl->server.stop(); }
 
@@ -21,4 +27,18 @@ uint16_t SimulatedCard::port() const { return m_impl->server.port(); }
 size_t SimulatedCard::bytesReceived() {
     return m_impl->sim.withState(
         [](cardsim::CardState& s) { return s.ext<cardsim::FileStores>().ofs.write.received.size(); });
+}
+
+void SimulatedCard::setProgramScreen(int colourMode, uint16_t controllerType, int dualPixel) {
+    cardsim::setProgramScreen(m_impl->sim,
+                              cardsim::ScreenFormat::forController(colourMode, controllerType, dualPixel));
+}
+
+bool SimulatedCard::programRead(const std::string& name, std::vector<std::string>& errors,
+                                std::vector<std::string>& shown) {
+    const auto view = cardsim::programView(m_impl->sim, name);
+    if (!view) return false;
+    errors = view->errors;
+    shown = view->shown;
+    return true;
 }

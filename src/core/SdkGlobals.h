@@ -1,6 +1,5 @@
 #pragma once
-// Process-wide settings and the SDK lock, below every other module so that
-// text, areas, program and dynamic code reach them without the link.
+// Process-wide settings and the SDK lock.
 #include <atomic>
 #include <cstdint>
 #include <mutex>

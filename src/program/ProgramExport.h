@@ -34,16 +34,25 @@ int runLocked(const char* exportName, ProgramAccess& program, Body&& body) {
 // Body(ProgramObj&) -> int, on the calling thread's program object.
 template <class Body>
 int run(const char* exportName, ProgramClass cls, Body&& body) {
-    ProgramAccess program = acquireProgram(cls);
-    return runLocked(exportName, program,
-                     [&](ProgramAccess& p) { return body(*p); });
+    try {
+        ProgramAccess program = acquireProgram(cls);
+        return runLocked(exportName, program, [&](ProgramAccess& p) { return body(*p); });
+    } catch (...) {
+        reportFailure(exportName, "no program object");
+    }
+    return -1;
 }
 
 // Body(ProgramAccess&) -> int without the getter: the object may be null.
 template <class Body>
 int runWithoutGetter(const char* exportName, Body&& body) {
-    ProgramAccess program = accessProgram();
-    return runLocked(exportName, program, body);
+    try {
+        ProgramAccess program = accessProgram();
+        return runLocked(exportName, program, body);
+    } catch (...) {
+        reportFailure(exportName, "program lock");
+    }
+    return -1;
 }
 
 // The area with the id when it is of class Area (or derived), else null.

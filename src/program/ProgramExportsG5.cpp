@@ -20,8 +20,9 @@ int setHeader(const char* name, const ProgramHeaderG5* header) {
 
 int setFrame(const char* name, const uint8_t* frame7, const char* pngPath) {
     if (frame7 == nullptr || pngPath == nullptr) return -1;
+    const auto& block = *reinterpret_cast<const uint8_t(*)[ProgramObj::kFrameParamsSize]>(frame7);
     return run(name, ProgramClass::G5,
-               [&](ProgramObj& p) { return p.ChangeFrame(frame7, pngPath); });
+               [&](ProgramObj& p) { return p.ChangeFrame(block, pngPath); });
 }
 
 }  // namespace

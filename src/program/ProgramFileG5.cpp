@@ -1,5 +1,9 @@
 // The generation-5 program file: header, play periods, frame, background
 // byte, area count and the length-prefixed area records, closed by a CRC-32.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -18,13 +22,23 @@ void appendU32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 // An exact copy of each file, for the host developer; failures are ignored.
+// The old contents are cut after the new ones are written, not before: a
+// truncate to zero followed by a rewrite makes some file systems flush the
+// file on close, which would cost every write a disk wait.
 void writeDiagnosticCopy(const std::vector<uint8_t>& file) {
-    std::FILE* f = std::fopen(kDiagnosticCopy, "wb");
-    if (f == nullptr) return;
-    if (!file.empty()) {
-        (void)std::fwrite(file.data(), 1, file.size(), f);
+    const int fd = ::open(kDiagnosticCopy, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    size_t done = 0;
+    while (done < file.size()) {
+        const ssize_t n = ::write(fd, file.data() + done, file.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
     }
-    std::fclose(f);
+    struct stat st {};
+    if (done == file.size() && ::fstat(fd, &st) == 0 && st.st_size != static_cast<off_t>(done)) {
+        (void)::ftruncate(fd, static_cast<off_t>(done));
+    }
+    ::close(fd);
 }
 
 }  // namespace

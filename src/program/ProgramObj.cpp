@@ -75,7 +75,7 @@ int ProgramObj::MoveArea(uint16_t id, int x, int y, int width, int height) {
     return 0;
 }
 
-int ProgramObj::ChangeFrame(const uint8_t params[kFrameParamsSize], const char* pngPath) {
+int ProgramObj::ChangeFrame(const uint8_t (&params)[kFrameParamsSize], const char* pngPath) {
     auto picture = std::make_unique<FramePicture>();
     if (picture->LoadPng(pngPath) == nullptr) {
         std::printf("Error:Can't find frame png.\n");

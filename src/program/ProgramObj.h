@@ -45,7 +45,7 @@ public:
     // ---- program frame ----
     // Loads the frame picture and keeps the 7 parameter bytes; a PNG that does
     // not load prints its message, gives -1 and changes nothing.
-    int ChangeFrame(const uint8_t params[kFrameParamsSize], const char* pngPath);
+    int ChangeFrame(const uint8_t (&params)[kFrameParamsSize], const char* pngPath);
     void RemoveFrame();
     bool framePresent() const { return m_framePresent != 0; }
     // Packs the kept frame picture with the screen settings now in force into

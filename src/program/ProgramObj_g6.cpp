@@ -34,7 +34,7 @@ int ProgramObj_g6::SetProgramHeaderG6(const uint8_t header[kHeaderG6Size]) {
     return 0;
 }
 
-int ProgramObj_g6::AddFrame(const uint8_t params[kFrameParamsG6Size], const char* pngPath) {
+int ProgramObj_g6::AddFrame(const uint8_t (&params)[kFrameParamsG6Size], const char* pngPath) {
     std::unique_ptr<FramePicture> picture = loadFrame(pngPath);
     if (!picture) {
         return -1;
@@ -45,7 +45,7 @@ int ProgramObj_g6::AddFrame(const uint8_t params[kFrameParamsG6Size], const char
     return 0;
 }
 
-int ProgramObj_g6::ChangeFrame(const uint8_t params[kFrameParamsG6Size], const char* pngPath) {
+int ProgramObj_g6::ChangeFrame(const uint8_t (&params)[kFrameParamsG6Size], const char* pngPath) {
     if (!m_framePresent) {
         std::printf("Error:No frame have been added.\n");
         return -1;

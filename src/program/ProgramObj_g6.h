@@ -22,9 +22,11 @@ public:
 
     // The 14 bytes {1, six frame bytes, seven zeros} and the picture are stored
     // only when the PNG loads; otherwise its message and -1, nothing changed.
-    int AddFrame(const uint8_t params[kFrameParamsG6Size], const char* pngPath);
+    // The block sizes are part of the types, so a 7-byte generation-5 block
+    // can never be read as 14 bytes.
+    int AddFrame(const uint8_t (&params)[kFrameParamsG6Size], const char* pngPath);
     // -1 with "Error:No frame have been added.\n" when no frame is present.
-    int ChangeFrame(const uint8_t params[kFrameParamsG6Size], const char* pngPath);
+    int ChangeFrame(const uint8_t (&params)[kFrameParamsG6Size], const char* pngPath);
     using ProgramObj::ChangeFrame;
 
     // Generation-6 factory: kinds 0, 4-8 and 11; the three extra bytes go to
