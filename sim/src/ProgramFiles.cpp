@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "cardsim/CardSim.h"
+#include "cardsim/ClockSensorShow.h"
 #include "cardsim/FileStores.h"
 #include "cardsim/ProgramFileG5.h"
 #include "cardsim/ProgramShow.h"
@@ -38,6 +39,7 @@ void onStored(const std::string& name, const StoredFile& file, CardState& s) {
         v = decodeProgramFileG5(file.bytes, pf.screen, name);
     }
     v.type = file.type;
+    composeClockSensors(v, pf.moment);
     ++pf.decoded;
     const std::string head = "program \"" + name + "\": ";
     if (v.generation == 5) {
@@ -73,6 +75,10 @@ void setProgramScreen(CardSim& sim, const ScreenFormat& screen) {
 
 void setShowDir(CardSim& sim, const std::string& dir) {
     sim.withState([&](CardState& s) { return s.ext<ProgramFiles>().showDir = dir, 0; });
+}
+
+void setShowMoment(CardSim& sim, const ShowMoment& moment) {
+    sim.withState([&](CardState& s) { return s.ext<ProgramFiles>().moment = moment, 0; });
 }
 
 std::optional<ProgramView> programView(CardSim& sim, const std::string& name) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cardsim/Bytes.h"
+#include "cardsim/ClockSensorView.h"
 #include "cardsim/PixelFormat.h"
 
 namespace cardsim {
@@ -48,6 +49,11 @@ struct AreaView {
     int thickness = 0;  // t, 0 without a frame
     int xOffset = 0, drawWidth = 0, drawHeight = 0;
     std::vector<PageView> pages;
+
+    // Clock and sensor areas, and what they show at the moment composed.
+    std::optional<ClockView> clock;
+    std::optional<SensorView> sensor;
+    std::optional<RgbaImage> composed;
 };
 
 struct ProgramView {
