@@ -2,19 +2,23 @@
 
 #include "cardsim/CardSettings.h"
 #include "cardsim/CardSim.h"
+#include "cardsim/DynamicAreas.h"
 #include "cardsim/FileStores.h"
 #include "cardsim/ProgramFiles.h"
 #include "cardsim/TcpServer.h"
 
 struct SimulatedCard::Impl {
-    explicit Impl(uint16_t type) : sim(cardsim::Identity::forType(type)) {}
+    explicit Impl(uint16_t type) : sim(cardsim::Identity::forType(type)), server(sim) {}
     cardsim::CardSim sim;
-    cardsim::TcpServer server{sim};
+    cardsim::TcpServer server;
 };
 
-SimulatedCard::SimulatedCard(uint16_t type, const std::string& showDir)
-    : m_impl(std::make_unique<Impl>(type)) {
+SimulatedCard::SimulatedCard(uint16_t type, const std::string& showDir) : m_impl(std::make_unique<Impl>(type)) {
     cardsim::installCardState(m_impl->sim);
+    m_impl->sim.withState([&](cardsim::CardState& s) {
+        s.ext<cardsim::DynamicAreas>().showDir = showDir;
+        return 0;
+    });
     if (!showDir.empty()) cardsim::setShowDir(m_impl->sim, showDir);
 }
 
@@ -41,4 +45,15 @@ bool SimulatedCard::programRead(const std::string& name, std::vector<std::string
     errors = view->errors;
     shown = view->shown;
     return true;
+}
+
+std::vector<std::string> SimulatedCard::shownPages() {
+    return m_impl->sim.withState([](cardsim::CardState& s) {
+        auto& dyn = s.ext<cardsim::DynamicAreas>();
+        std::vector<std::string> paths;
+        if (dyn.showDir.empty()) return paths;
+        for (auto& kv : dyn.areas)
+            for (size_t k = 0; k < kv.second.pages.size(); ++k) paths.push_back(dyn.pngPath(kv.first, k));
+        return paths;
+    });
 }

@@ -8,8 +8,9 @@
 
 class SimulatedCard {
 public:
-    // type: the controller type the card reports. showDir, when not empty:
-    // the card draws every program it stores as PNGs under showDir/NAME/.
+    // A card of this type; showDir, when given, receives the pages of its
+    // dynamic areas and of every program file it stores (under showDir/NAME/)
+    // as PNG files.
     explicit SimulatedCard(uint16_t type = 0x0062, const std::string& showDir = "");
     ~SimulatedCard();
     bool start();
@@ -22,6 +23,8 @@ public:
     // (false when it has no such program) and the PNGs it wrote.
     bool programRead(const std::string& name, std::vector<std::string>& errors,
                      std::vector<std::string>& shown);
+    // The PNG files of the dynamic areas the card shows now.
+    std::vector<std::string> shownPages();
 
 private:
     struct Impl;

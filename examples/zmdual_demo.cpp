@@ -1,16 +1,17 @@
 // zmdual-demo: pings a card, prints its identity and status, sets its clock,
 // writes a file into its `ofs` store, lists the store, reads the file back and
-// checks it, then builds a program of a scrolling text and a picture, writes
-// its preview and sends it. Without arguments it brings its own simulated
-// cards on loopback: the program goes to a generation-5 card that draws what
-// it stores into demo-show/.
+// checks it; then shows a scrolling text and a picture as dynamic areas and
+// deletes them again; then builds a program of a scrolling text and a picture,
+// writes its preview and sends it. Without arguments it brings its own
+// simulated cards on loopback (the dynamic areas go to a second one, of
+// generation 5; the program to a third, of generation 5, that draws what it
+// stores into demo-show/).
 //
 //   zmdual-demo                         against a simulated card
 //   zmdual-demo --card 192.168.1.50:5005            read-only steps on a real card
 //   zmdual-demo --card 192.168.1.50:5005 --write    all steps on a real card
-#include <unistd.h>
-
 #include <cairo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -30,9 +31,13 @@ namespace {
 constexpr char kDemoFile[4] = {'Z', 'M', 'D', 'M'};
 constexpr size_t kDemoFileSize = 256 * 1024;
 
+constexpr char kDemoPicture[] = "zmdual-demo-picture.png";
+constexpr char kDemoFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 struct Options {
     std::string address = "127.0.0.1";
     int port = 0;
+    int dynamicPort = 0;  // where the dynamic areas go (the simulated generation-5 card)
     bool realCard = false;
     bool write = false;
     int programPort = 0;  // simulated: the generation-5 program card
@@ -98,8 +103,10 @@ std::string printable(const uint8_t* p, size_t n) {
 
 class Demo {
 public:
-    Demo(const Options& o, std::function<long()> progress, ProgramReader reader = nullptr)
-        : m_opt(o), m_progress(std::move(progress)), m_programReader(std::move(reader)) {}
+    Demo(const Options& o, std::function<long()> progress, std::function<std::vector<std::string>()> shown = nullptr,
+         ProgramReader programReader = nullptr)
+        : m_opt(o), m_progress(std::move(progress)), m_shown(std::move(shown)),
+          m_programReader(std::move(programReader)) {}
 
     int run() {
         const char* ip = m_opt.address.c_str();
@@ -120,6 +127,8 @@ public:
         if (writes) {
             step("read the file back", [&] { return readBack(ip, port); });
             step("delete the file", [&] { return zmDual_cmd_ofsDeleteFormatFile(ip, port, 1, kDemoFile); });
+            const int dynPort = m_opt.dynamicPort != 0 ? m_opt.dynamicPort : port;
+            step("show dynamic areas and delete them", [&] { return dynamicAreas(ip, dynPort); });
         }
         if (!m_opt.realCard) {
             step("program: scrolling text and a picture",
@@ -246,6 +255,46 @@ private:
         return 0;
     }
 
+    // A red and green picture for the picture area.
+    static bool makePicture() {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 32, 16);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_rectangle(cr, 0, 0, 16, 16);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0, 1, 0);
+        cairo_arc(cr, 24, 8, 7, 0, 6.2832);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        const bool ok = cairo_surface_write_to_png(s, kDemoPicture) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(s);
+        return ok;
+    }
+
+    int dynamicAreas(const char* ip, int port) {
+        if (!makePicture()) return -100;
+        TextStyle style;
+        std::memset(&style, 0, sizeof style);
+        style.fontSize = 12;
+        style.color = 3;  // yellow
+        style.alignV = 2;
+        const DynamicFrameG5 noFrame = {0, {0, 0, 0, 0, 0, 0}};
+        // Area 1: a single-line text scrolling left (effect 4) in 64 x 16 at the top.
+        int rc = zmDual_dynamicArea_AddAreaWithTxt_5G(ip, port, 2, 1, 0, 5, 1, 0, nullptr, 0, 0, 0, 64, 16, noFrame,
+                                                      4, 0, 0, 0, 0, style, kDemoFont, "Dynamic areas from zmdual-demo");
+        if (rc != 0) return rc;
+        // Area 2: the picture below it.
+        rc = zmDual_dynamicArea_AddAreaWithPic_5G(ip, port, 2, 2, 0, 5, 1, 0, nullptr, 0, 0, 16, 32, 16, noFrame, 0, 0,
+                                                  0, 0, 0, kDemoPicture);
+        if (rc != 0) return rc;
+        if (m_shown) {
+            for (const std::string& path : m_shown()) std::printf("    shows %s\n", path.c_str());
+        }
+        rc = zmDual_dynamicArea_DelArea_5G(ip, port, 0xFF);
+        if (rc == 0 && m_shown) std::printf("    deleted; %zu page(s) left\n", m_shown().size());
+        return rc;
+    }
+
     // A 32 x 16 picture of the host's own: a green and red checker with a
     // yellow diagonal.
     static bool writeDemoPicture(const char* path) {
@@ -333,6 +382,7 @@ private:
 
     Options m_opt;
     std::function<long()> m_progress;
+    std::function<std::vector<std::string>()> m_shown;
     ProgramReader m_programReader;
     uint16_t m_type = 0;
     std::vector<uint8_t> m_file;
@@ -371,6 +421,12 @@ int main(int argc, char** argv) {
             zmDual_ReleaseSdk();
             return 1;
         }
+        SimulatedCard dynamicCard(0x0051, "zmdual-demo-show");
+        if (!dynamicCard.start()) {
+            std::printf("zmdual-demo: could not start the simulated card\n");
+            zmDual_ReleaseSdk();
+            return 1;
+        }
         SimulatedCard programCard(0x0051, "demo-show");
         programCard.setProgramScreen(2, 0x0051, 1);
         if (!programCard.start()) {
@@ -379,14 +435,19 @@ int main(int argc, char** argv) {
             return 1;
         }
         opt.port = card.port();
+        opt.dynamicPort = dynamicCard.port();
         opt.programPort = programCard.port();
-        std::printf("zmdual-demo: simulated card on %s:%d, generation-5 program card on %s:%d\n",
-                    opt.address.c_str(), opt.port, opt.address.c_str(), opt.programPort);
-        rc = Demo(opt, [&card] { return static_cast<long>(card.bytesReceived()); },
-                  [&programCard](const std::string& name, std::vector<std::string>& errors,
-                                 std::vector<std::string>& shown) {
-                      return programCard.programRead(name, errors, shown);
-                  }).run();
+        std::printf("zmdual-demo: simulated card on %s:%d, generation-5 cards on ports %d (dynamic areas)"
+                    " and %d (programs)\n",
+                    opt.address.c_str(), opt.port, opt.dynamicPort, opt.programPort);
+        rc = Demo(
+                 opt, [&card] { return static_cast<long>(card.bytesReceived()); },
+                 [&dynamicCard] { return dynamicCard.shownPages(); },
+                 [&programCard](const std::string& name, std::vector<std::string>& errors,
+                                std::vector<std::string>& shown) {
+                     return programCard.programRead(name, errors, shown);
+                 })
+                 .run();
     }
     zmDual_ReleaseSdk();
     return rc;

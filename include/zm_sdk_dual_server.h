@@ -5,12 +5,16 @@
  * (ZMDUAL_OK ...), or a positive card error code.
  *
  * All records are packed and little-endian. Pointers are 8 bytes (64-bit hosts).
+ * Hosts in C99 or later and C++11 or later include this header as it stands.
  */
 #ifndef ZM_SDK_DUAL_SERVER_H
 #define ZM_SDK_DUAL_SERVER_H
 
 #include <stdint.h>
 #include <stddef.h>
+
+/* ZMDUAL_VERSION_MAJOR, _MINOR and _PATCH: the version of the library built with this header. */
+#include "zm_sdk_dual_server_version.h"
 
 #if defined(ZMDUAL_BUILDING_LIBRARY)
 #define ZMDUAL_API __attribute__((visibility("default")))
@@ -133,7 +137,15 @@ typedef struct RawCommand {
     uint8_t group;
     uint8_t code;
     uint16_t dataLen;
+#if defined(__cplusplus) && defined(__GNUC__)
+/* C has flexible array members; C++ compilers take them as an extension. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
     uint8_t data[];
+#if defined(__cplusplus) && defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 } RawCommand;
 ZMDUAL_STATIC_ASSERT(sizeof(RawCommand) == 4, "RawCommand head is 4 bytes");
 
@@ -149,7 +161,7 @@ ZMDUAL_API int zmDual_cmd_tcpNetworkSearch_6G(const char* ip, int port, uint8_t*
 ZMDUAL_API int zmDual_cmd_coerceOnOff(const char* ip, int port, int state);
 ZMDUAL_API int zmDual_cmd_coerceOnOff_uart(const char* portName, int baudIndex, int state);
 /* Timed on/off table: count (0 to 17) entries of 4 bytes, each byte sent as BCD.
- * A count above 17 gives -1 and nothing is sent. */
+ * A count below 0 or above 17 gives -1 and nothing is sent. */
 ZMDUAL_API int zmDual_cmd_timingOnOff(const char* ip, int port, int count, const uint8_t* table);
 ZMDUAL_API int zmDual_cmd_cancelTimingOnOff(const char* ip, int port);
 /* Brightness table of 49 bytes, sent unchanged. */
@@ -284,14 +296,18 @@ ZMDUAL_API int zmDual_cmd_confStartReedFile(const char* ip, int port, char* name
 ZMDUAL_API int zmDual_cmd_uart_confStartReedFile(const char* portName, int baudIndex, char* name,
                                                  uint32_t* value1, uint32_t* value2);
 /* Reads the whole file into dest, which must have room for it: the card decides
- * how many bytes arrive. Bytes already stored stay when a block fails. */
+ * how many bytes arrive. Bytes already stored stay when a block fails.
+ * There is no length argument, so a card that sends more than dest holds writes
+ * past it: size dest from the length the start-read export reported, and read
+ * only from cards you trust. */
 ZMDUAL_API int zmDual_cmd_ofsReedFileBlock(const char* ip, int port, const char* name, uint8_t* dest);
 ZMDUAL_API int zmDual_cmd_uart_ofsReedFileBlock(const char* portName, int baudIndex,
                                                 const char* name, uint8_t* dest);
 ZMDUAL_API int zmDual_cmd_confReedFileBlock(const char* ip, int port, const char* name, uint8_t* dest);
 ZMDUAL_API int zmDual_cmd_uart_confReedFileBlock(const char* portName, int baudIndex,
                                                  const char* name, uint8_t* dest);
-/* Reads the directory into block (count and a new table). */
+/* Reads the directory into block (count and a new table). The count is the
+ * number of entries that arrived, never more than the card announced. */
 ZMDUAL_API int zmDual_cmd_ofsReedDirBlock(const char* ip, int port, OfsDirBlock* block);
 ZMDUAL_API int zmDual_cmd_uart_ofsReedDirBlock(const char* portName, int baudIndex,
                                                OfsDirBlock* block);
@@ -425,8 +441,6 @@ ZMDUAL_API int UnicodeToUTF8_V2(const char* in, uint64_t* inBytes, char* out, ui
 ZMDUAL_API int zmDual_program_setScreenParams_G56(int colorMode, uint16_t controllerType,
                                                   int dualPixel);
 
-/* ==== Dynamic areas ===================================================== */
-
 /* ==== Text and picture areas =========================================== */
 
 /* How a text is laid out and drawn; given with every text of program and
@@ -460,101 +474,6 @@ ZMDUAL_STATIC_ASSERT(sizeof(OnePageImage) == 14, "OnePageImage is 14 bytes");
 ZMDUAL_STATIC_ASSERT(offsetof(OnePageImage, byteCount) == 2, "OnePageImage byteCount at 2");
 ZMDUAL_STATIC_ASSERT(offsetof(OnePageImage, pngData) == 6, "OnePageImage pngData at 6");
 
-/* ==== Clock areas ======================================================= */
-
-/* What a clock area shows (37 bytes). Arrangement 1 puts date, week and time on
- * lines of their own; any other value keeps them on one line. `font` points to
- * a GBK font family name or font file path (by the setter used); it is read
- * only during the call. Date formats 0-8 (8, the month name, generation 6
- * only), time formats 0-5, week formats 1 English, 2 short English, 3 Chinese
- * (others show no weekday). Colour: 0-7 palette (black, red, green, yellow,
- * blue, magenta, cyan, white), larger values 0xRRGGBB. Alignment 0 left,
- * 1 centre, 2 right. */
-typedef struct ClockContent {
-    uint32_t arrangement;
-    uint32_t color;
-    const char* font;
-    uint16_t fontSize; /* points */
-    uint8_t bold;
-    uint8_t italic;
-    uint8_t reserved;
-    uint8_t align;
-    uint8_t dateShown;
-    int32_t dateFormat;
-    uint8_t timeShown;
-    int32_t timeFormat;
-    uint8_t weekShown;
-    int32_t weekFormat;
-} ClockContent;
-ZMDUAL_STATIC_ASSERT(sizeof(ClockContent) == 37, "ClockContent is 37 bytes");
-ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, font) == 8, "ClockContent.font at 8");
-ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, fontSize) == 16, "ClockContent.fontSize at 16");
-ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, align) == 21, "ClockContent.align at 21");
-ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, dateFormat) == 23, "ClockContent.dateFormat at 23");
-ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, timeFormat) == 28, "ClockContent.timeFormat at 28");
-ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, weekFormat) == 33, "ClockContent.weekFormat at 33");
-
-/* Hands of a generation-5 analog clock (20 bytes). The card reads the bytes;
- * hourHandLength and minuteHandLength are in pixels. Of each colour the
- * generation-5 record keeps the low byte. */
-typedef struct ClockHandsG5 {
-    uint16_t param0;
-    uint16_t param2;
-    uint8_t param4;
-    uint8_t param5;
-    uint8_t hourHandLength;
-    uint32_t color1;
-    uint8_t param11;
-    uint8_t minuteHandLength;
-    uint32_t color2;
-    uint8_t param17;
-    uint8_t param18;
-    uint8_t color3;
-} ClockHandsG5;
-ZMDUAL_STATIC_ASSERT(sizeof(ClockHandsG5) == 20, "ClockHandsG5 is 20 bytes");
-
-/* Hands of a generation-6 analog clock (23 bytes): as ClockHandsG5 with the
- * third colour a full 32-bit value. The colours are converted for the screen
- * set when the hands are given, so set the screen first. */
-typedef struct ClockHandsG6 {
-    uint16_t param0;
-    uint16_t param2;
-    uint8_t param4;
-    uint8_t param5;
-    uint8_t hourHandLength;
-    uint32_t color1;
-    uint8_t param11;
-    uint8_t minuteHandLength;
-    uint32_t color2;
-    uint8_t param17;
-    uint8_t param18;
-    uint32_t color3;
-} ClockHandsG6;
-ZMDUAL_STATIC_ASSERT(sizeof(ClockHandsG6) == 23, "ClockHandsG6 is 23 bytes");
-
-/* Dial colours of an analog clock (12 bytes): marks at 3, 6, 9 and 12, the
- * other eight marks, the circle of dial style 2. */
-typedef struct ClockDialColors {
-    uint32_t hourMarkColor;
-    uint32_t minuteMarkColor;
-    uint32_t circleColor;
-} ClockDialColors;
-ZMDUAL_STATIC_ASSERT(sizeof(ClockDialColors) == 12, "ClockDialColors is 12 bytes");
-
-/* Battle time of a generation-6 clock (9 bytes, passed to the card as given). */
-typedef struct ClockBattleTime {
-    uint8_t bytes[9];
-} ClockBattleTime;
-ZMDUAL_STATIC_ASSERT(sizeof(ClockBattleTime) == 9, "ClockBattleTime is 9 bytes");
-
-/* Counter of a generation-6 clock (14 bytes): palette colour 0-7 (counters
- * need colour modes 1-3), its flag byte, then 12 bytes the card reads. */
-typedef struct ClockCounter {
-    uint8_t color;
-    uint8_t flag;
-    uint8_t params[12];
-} ClockCounter;
-ZMDUAL_STATIC_ASSERT(sizeof(ClockCounter) == 14, "ClockCounter is 14 bytes");
 /* ==== Program building, generation 5 ==================================== */
 
 /*
@@ -693,6 +612,101 @@ ZMDUAL_API int zmDual_program_freeBuffer(ProgramFileInfoG5* info);
  * object and sends it over TCP as a file write; the locks are released before
  * connecting. 0, or the connect or send result. The first argument is not used. */
 ZMDUAL_API int zmDual_program_pictureArea(int unused, const char* ip, int port);
+/* ==== Clock areas ======================================================= */
+
+/* What a clock area shows (37 bytes). Arrangement 1 puts date, week and time on
+ * lines of their own; any other value keeps them on one line. `font` points to
+ * a GBK font family name or font file path (by the setter used); it is read
+ * only during the call. Date formats 0-8 (8, the month name, generation 6
+ * only), time formats 0-5, week formats 1 English, 2 short English, 3 Chinese
+ * (others show no weekday). Colour: 0-7 palette (black, red, green, yellow,
+ * blue, magenta, cyan, white), larger values 0xRRGGBB. Alignment 0 left,
+ * 1 centre, 2 right. */
+typedef struct ClockContent {
+    uint32_t arrangement;
+    uint32_t color;
+    const char* font;
+    uint16_t fontSize; /* points */
+    uint8_t bold;
+    uint8_t italic;
+    uint8_t reserved;
+    uint8_t align;
+    uint8_t dateShown;
+    int32_t dateFormat;
+    uint8_t timeShown;
+    int32_t timeFormat;
+    uint8_t weekShown;
+    int32_t weekFormat;
+} ClockContent;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockContent) == 37, "ClockContent is 37 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, font) == 8, "ClockContent.font at 8");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, fontSize) == 16, "ClockContent.fontSize at 16");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, align) == 21, "ClockContent.align at 21");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, dateFormat) == 23, "ClockContent.dateFormat at 23");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, timeFormat) == 28, "ClockContent.timeFormat at 28");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, weekFormat) == 33, "ClockContent.weekFormat at 33");
+
+/* Hands of a generation-5 analog clock (20 bytes). The card reads the bytes;
+ * hourHandLength and minuteHandLength are in pixels. Of each colour the
+ * generation-5 record keeps the low byte. */
+typedef struct ClockHandsG5 {
+    uint16_t param0;
+    uint16_t param2;
+    uint8_t param4;
+    uint8_t param5;
+    uint8_t hourHandLength;
+    uint32_t color1;
+    uint8_t param11;
+    uint8_t minuteHandLength;
+    uint32_t color2;
+    uint8_t param17;
+    uint8_t param18;
+    uint8_t color3;
+} ClockHandsG5;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockHandsG5) == 20, "ClockHandsG5 is 20 bytes");
+
+/* Hands of a generation-6 analog clock (23 bytes): as ClockHandsG5 with the
+ * third colour a full 32-bit value. The colours are converted for the screen
+ * set when the hands are given, so set the screen first. */
+typedef struct ClockHandsG6 {
+    uint16_t param0;
+    uint16_t param2;
+    uint8_t param4;
+    uint8_t param5;
+    uint8_t hourHandLength;
+    uint32_t color1;
+    uint8_t param11;
+    uint8_t minuteHandLength;
+    uint32_t color2;
+    uint8_t param17;
+    uint8_t param18;
+    uint32_t color3;
+} ClockHandsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockHandsG6) == 23, "ClockHandsG6 is 23 bytes");
+
+/* Dial colours of an analog clock (12 bytes): marks at 3, 6, 9 and 12, the
+ * other eight marks, the circle of dial style 2. */
+typedef struct ClockDialColors {
+    uint32_t hourMarkColor;
+    uint32_t minuteMarkColor;
+    uint32_t circleColor;
+} ClockDialColors;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockDialColors) == 12, "ClockDialColors is 12 bytes");
+
+/* Battle time of a generation-6 clock (9 bytes, passed to the card as given). */
+typedef struct ClockBattleTime {
+    uint8_t bytes[9];
+} ClockBattleTime;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockBattleTime) == 9, "ClockBattleTime is 9 bytes");
+
+/* Counter of a generation-6 clock (14 bytes): palette colour 0-7 (counters
+ * need colour modes 1-3), its flag byte, then 12 bytes the card reads. */
+typedef struct ClockCounter {
+    uint8_t color;
+    uint8_t flag;
+    uint8_t params[12];
+} ClockCounter;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockCounter) == 14, "ClockCounter is 14 bytes");
 
 /* ==== Program building, generation 6 ==================================== */
 
@@ -846,6 +860,204 @@ ZMDUAL_API int zmDual_program_IntegrateProgramFile_G6(ProgramFileInfoG6* out);
 /* Frees both copies and sets the pointers to NULL; 0 (-1 for NULL). */
 ZMDUAL_API int zmDual_program_freeBuffer_G6(ProgramFileInfoG6* info);
 
+/* ==== Dynamic areas ===================================================== */
+
+/*
+ * Areas a card shows at once beside its stored programs, and independent sound.
+ * Every call is self-contained: it connects (TCP: address text and port, the
+ * low 16 bits used; serial: device path and speed index, 1 = 9600, 2 = 57600
+ * baud, its low byte used), sends one payload in a bulk-data frame and closes.
+ * Only an acknowledgement of the card counts as success: 0, or the card's error
+ * code. Send results are narrowed to signed 16 bits, so a card code of 0x8000
+ * or more arrives negative (0x8001 gives -32767) and codes 0xFFFA-0xFFFF look
+ * like the library's own -6..-1. A NULL pointer where bytes are needed gives
+ * -1 and nothing is sent. Failures that the card never sees are logged as
+ * ERROR lines in "testDemoLog" in the working directory, a file that grows
+ * without limit.
+ */
+
+/* An area sound: enable byte (read only by generation-6 area exports), the 16
+ * setting bytes passed to the card unchanged, the text length and the GBK text
+ * (not terminated). The text may hold at most 65515 bytes. */
+typedef struct AreaSoundInfo {
+    uint8_t enable;         /* offset 0 */
+    uint8_t settings[16];   /* offset 1 */
+    uint32_t textLength;    /* offset 17 */
+    const char* text;       /* offset 21 */
+} AreaSoundInfo;
+ZMDUAL_STATIC_ASSERT(sizeof(AreaSoundInfo) == 29, "AreaSoundInfo is 29 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(AreaSoundInfo, textLength) == 17, "AreaSoundInfo length at 17");
+ZMDUAL_STATIC_ASSERT(offsetof(AreaSoundInfo, text) == 21, "AreaSoundInfo text at 21");
+
+/* One independent sound item: the item byte (sent by the update only), then its sound. */
+typedef struct SoundIndependInfo {
+    uint8_t item;           /* offset 0 */
+    AreaSoundInfo sound;    /* offset 1 */
+} SoundIndependInfo;
+ZMDUAL_STATIC_ASSERT(sizeof(SoundIndependInfo) == 30, "SoundIndependInfo is 30 bytes");
+
+/* Frame of a generation-5 dynamic area: flag byte, six frame bytes. Taken and
+ * kept, never sent: the record's frame flag is always 0. */
+typedef struct DynamicFrameG5 {
+    uint8_t flag;
+    uint8_t bytes[6];
+} DynamicFrameG5;
+ZMDUAL_STATIC_ASSERT(sizeof(DynamicFrameG5) == 7, "DynamicFrameG5 is 7 bytes");
+
+/* One content item of an area-information export: a text (type 1) or a
+ * picture (type 2); any other type adds no pages. Bytes 1-6 are the display
+ * bytes its pages carry (byte 1 the display effect). The pointers sit at odd
+ * offsets: declare the record packed in bindings. */
+typedef struct DynamicAreaInfo {
+    uint8_t type;                   /* offset 0 */
+    uint8_t effect;                 /* offset 1 */
+    uint8_t display2;               /* offset 2 */
+    uint8_t display3;               /* offset 3 */
+    uint16_t displayWord;           /* offset 4 */
+    uint8_t display6;               /* offset 6 */
+    TextStyle style;                /* offset 7: text items */
+    const char* fontName;           /* offset 27: GBK family name or font file path, text items */
+    const char* strAreaTxtContent;  /* offset 35: GBK text, text items */
+    const char* filePath;           /* offset 43: picture file, picture items */
+} DynamicAreaInfo;
+ZMDUAL_STATIC_ASSERT(sizeof(DynamicAreaInfo) == 51, "DynamicAreaInfo is 51 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaInfo, style) == 7, "DynamicAreaInfo style at 7");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaInfo, fontName) == 27, "DynamicAreaInfo fontName at 27");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaInfo, strAreaTxtContent) == 35, "DynamicAreaInfo text at 35");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaInfo, filePath) == 43, "DynamicAreaInfo filePath at 43");
+
+/* Deleting dynamic areas (both generations take the same bytes: 01 A7 01 00 00,
+ * a count byte, the ids). An id of 0xFF deletes every dynamic area. A count of
+ * 0-127 sends that many ids from the array, 255 deletes every area (the array
+ * is not read); any other count gives -1, nothing sent. The card is reached
+ * once: a connection or port that does not open and identify the card gives
+ * its result (-1, -4), nothing sent.
+ * The generation-6 TCP forms refuse a port below 1024 (compared as unsigned),
+ * the generation-5 TCP forms check no port; the serial forms refuse a speed
+ * index whose low byte is not 1 or 2. */
+ZMDUAL_API int zmDual_dynamicArea_DelArea_6G(const char* pIP, int nPort, uint8_t areaId);
+ZMDUAL_API int zmDual_dynamicArea_DelAreas_6G(const char* pIP, int nPort, int count, const uint8_t* areaIds);
+ZMDUAL_API int zmDual_dynamicArea_DelArea_6G_Serial(const char* pSerialName, int nSpeedIndex, uint8_t areaId);
+ZMDUAL_API int zmDual_dynamicArea_DelAreas_6G_Serial(const char* pSerialName, int nSpeedIndex, int count,
+                                                     const uint8_t* areaIds);
+ZMDUAL_API int zmDual_dynamicArea_DelArea_5G(const char* pIP, int nPort, uint8_t areaId);
+ZMDUAL_API int zmDual_dynamicArea_DelAreaS_5G(const char* pIP, int nPort, int count, const uint8_t* areaIds);
+ZMDUAL_API int zmDual_dynamicArea_DelArea_G5_Serial(const char* pSerialName, int nSpeedIndex, uint8_t areaId);
+ZMDUAL_API int zmDual_dynamicArea_DelAreaS_G5_Serial(const char* pSerialName, int nSpeedIndex, int count,
+                                                     const uint8_t* areaIds);
+
+/* Independent sound of generation-6 cards, over TCP; always sent in 1000-byte
+ * pieces. Both refuse with -1, without connecting: a NULL address or record, a
+ * port below 1024 (unsigned), a text longer than 65515 bytes.
+ * Insert: sends 01 A7 07 00 00, fifth argument, fourth argument, 00 00 00, u32
+ * T + 20, the 16 setting bytes, u32 T, the text (T + 34 bytes). Also -1 for a
+ * NULL text or T = 0. Neither the item byte nor the enable byte is read. */
+ZMDUAL_API int zmDual_dynamicArea_InsertSoundIndepend(const char* pIP, int nPort, const SoundIndependInfo* info,
+                                                      uint8_t fourth, uint8_t fifth);
+/* Update: replaces the card's item list with count items: 01 A7 02 00 00, the
+ * value byte, the count byte, then per item its item byte, u32 T + 20, the 16
+ * setting bytes, u32 T and the text. Also -1 for a count of 0 or above 255 (of
+ * its low 16 bits), or an item with a NULL text and T above 0. */
+ZMDUAL_API int zmDual_dynamicArea_UpdateSoundIndepend(const char* pIP, int nPort, const SoundIndependInfo* infos,
+                                                      int count, uint8_t value);
+
+/*
+ * Generation-5 dynamic areas: one area (kind 16) at x, y, width x height with
+ * the caller's id, option bytes and program list (the ids are sent only when
+ * noProgramList is 0; a programCount above 0 with NULL ids gives -1), its
+ * pages rendered for the card. Each call first pings the card over TCP on a
+ * connection of its own (a failure prints "cmd_tcpPing run error..." and
+ * returns the ping's result whole, e.g. 256 for a card code 0x0100), or opens
+ * and identifies the serial port (a failure logs an ERROR line and gives -1);
+ * it sets the screen settings to (colorMode, the card's type, the value of
+ * zmDual_dynamicArea_SetDualPixel), renders, and sends
+ *   01 A7 00 00 00, u32 DataLen (bytes after it), id, optionByte, u16
+ *   optionWord, noProgramList, u16 programCount, the ids, optionByte2, u32 0,
+ *   16, u16 x, y, width, height, 0 (frame flag), u16 page count, then per page
+ *   u32 13 + L, {0, effect, display2, display3, u16 displayWord, display6,
+ *   u16 page width, u32 0} and the L packed bytes
+ * over TCP on a second connection (a card of another type there is printed
+ * and sent to all the same) or on the open port; payloads above 32768 bytes go
+ * in 1000-byte pieces. Page width is the area width, the page sent last
+ * min(last-page width, width); a picture page carries 0 (as cards have always
+ * received it). Only effect 38 sends the pages last first. The frame is taken
+ * but never sent.
+ * Refused with -1 before any connection: NULL address, port name, text,
+ * fontName, frame or style pointer, informations; width or height 0 or above
+ * 32767; a picture that does not open for reading. A font name containing
+ * ".ttf" or ".ttc" in any case is a font file, else a family name; a font
+ * that does not open falls back to the default face. An empty text is sent
+ * with no pages. A page too large to pack prints the body's "catch(...) at "
+ * line and gives -1. Results of the send as the section head says. Single-line
+ * texts leave "png1_N.png" files in the working directory.
+ * TextStyle and DynamicFrameG5 go by value under the SysV x86-64 rules (the
+ * 7-byte frame in a register, the 20-byte style on the stack): bindings
+ * declare both as packed structs passed by value.
+ */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithTxt_5G(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame, uint8_t effect, uint8_t display2,
+    uint8_t display3, uint16_t displayWord, uint8_t display6, TextStyle style, const char* fontName,
+    const char* text);
+/* As above with frame and style by address. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithTxt_Point_5G(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, const DynamicFrameG5* frame, uint8_t effect, uint8_t display2,
+    uint8_t display3, uint16_t displayWord, uint8_t display6, const TextStyle* style, const char* fontName,
+    const char* text);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithTxt_5G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, uint8_t areaId, uint8_t optionByte,
+    uint16_t optionWord, uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds,
+    uint8_t optionByte2, uint16_t x, uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame,
+    uint8_t effect, uint8_t display2, uint8_t display3, uint16_t displayWord, uint8_t display6, TextStyle style,
+    const char* fontName, const char* text);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithTxt_Point_5G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, uint8_t areaId, uint8_t optionByte,
+    uint16_t optionWord, uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds,
+    uint8_t optionByte2, uint16_t x, uint16_t y, uint16_t width, uint16_t height, const DynamicFrameG5* frame,
+    uint8_t effect, uint8_t display2, uint8_t display3, uint16_t displayWord, uint8_t display6,
+    const TextStyle* style, const char* fontName, const char* text);
+/* One picture file (PNG), scaled into the area: one page. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithPic_5G(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame, uint8_t effect, uint8_t display2,
+    uint8_t display3, uint16_t displayWord, uint8_t display6, const char* picturePath);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaWithPic_5G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, uint8_t areaId, uint8_t optionByte,
+    uint16_t optionWord, uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds,
+    uint8_t optionByte2, uint16_t x, uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame,
+    uint8_t effect, uint8_t display2, uint8_t display3, uint16_t displayWord, uint8_t display6,
+    const char* picturePath);
+/* count informations (an array of pointers; in _Point an array of records),
+ * each rendered into its own pages with its own display bytes, in order, in
+ * one area. A count of 0 or NULL informations gives -1; so does a NULL
+ * information, a text one without fontName or text, a picture one whose file
+ * does not open. The TCP forms first print
+ * "===============zmDual_dynamicArea_AddAreaInfos_5G=======================\r\n"
+ * and the first information's strings (NULL ones as "(null)"). */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_5G(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame, uint8_t count,
+    DynamicAreaInfo* const* infos);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_5G_Point(
+    const char* pIP, int nPort, int colorMode, uint8_t areaId, uint8_t optionByte, uint16_t optionWord,
+    uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds, uint8_t optionByte2, uint16_t x,
+    uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame, uint8_t count,
+    const DynamicAreaInfo* infos);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_5G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, uint8_t areaId, uint8_t optionByte,
+    uint16_t optionWord, uint8_t noProgramList, uint16_t programCount, const uint16_t* programIds,
+    uint8_t optionByte2, uint16_t x, uint16_t y, uint16_t width, uint16_t height, DynamicFrameG5 frame,
+    uint8_t count, DynamicAreaInfo* const* infos);
+
+/* The dual-pixel value every later dynamic area hands to the screen settings
+ * (1 at load); stored without a lock. Always 0. */
+ZMDUAL_API int zmDual_dynamicArea_SetDualPixel(int value);
+
 /* ==== Clock and sensor areas: program exports ========================== */
 
 /* Generation 5 (these also serve generation-6 clocks). Every export returns 0
@@ -970,7 +1182,8 @@ ZMDUAL_STATIC_ASSERT(sizeof(CardListEntry) == 20, "CardListEntry is 20 bytes");
 /* One relay per process: the servers share one running flag and one card list.
  * Opens the relay's listening port for cards on every interface and starts
  * accepting them; a non-zero handle, or 0 (port outside 1 to 65535, port
- * unusable). */
+ * unusable). At most 256 card connections wait for identification at once; a
+ * connection beyond them is closed as soon as it is accepted. */
 ZMDUAL_API int zmDual_Start_Server(int port);
 /* Stops every relay loop (stopping any handle stops every server) and joins the
  * accept thread of handle; 0, or -1 when every zmDual_Start_Server and

@@ -6,6 +6,9 @@ int zmdual_header_c_check(void) {
     return (int)sizeof(block);
 }
 
+#if !defined(ZMDUAL_VERSION_MAJOR) || !defined(ZMDUAL_VERSION_MINOR) || !defined(ZMDUAL_VERSION_PATCH)
+#error "the header states the library version"
+#endif
 /* The named results are plain integer constants a C switch can use. */
 int zmdual_header_c_results(int rc) {
     switch (rc) {

@@ -1,4 +1,5 @@
 #include "cardsim/CardSettings.h"
+#include "cardsim/DynamicAreas.h"
 
 #include <cstdio>
 
@@ -111,6 +112,7 @@ void installCardState(CardSim& sim, const std::string& persistDir,
     installCardSettings(sim, report);
     installFileStores(sim, persistDir, report);
     installProgramFiles(sim, report);
+    installDynamicAreas(sim, report);
 }
 
 }  // namespace cardsim

@@ -211,6 +211,7 @@ std::string CardSim::logLine(const Request& r, const Answer& a, const Reply& rep
     }
     std::snprintf(buf, sizeof buf, " -> %s", what);
     line += buf;
+    if (!a.note.empty() && !reply.bytes.empty()) line += " [" + a.note + "]";
     if (!reply.bytes.empty()) {
         std::snprintf(buf, sizeof buf, " (%zu bytes)", reply.bytes.size());
         line += buf;

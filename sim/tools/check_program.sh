@@ -6,6 +6,7 @@ set -euo pipefail
 prog=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+: >"$dir/out"  # exists before the poll reads it, however late the background shell opens it
 "$prog" --tcp 0 --type 0x0062 --barcode G6CARD0123456789 >"$dir/out" 2>&1 &
 pid=$!
 port=""
@@ -36,6 +37,7 @@ grep -q -- '--serial' "$dir/help"
 
 # A generation-5 card on a pseudo-terminal: one search over the printed slave
 # path, then SIGINT.
+: >"$dir/serial"
 "$prog" --serial --type 0x51 >"$dir/serial" 2>&1 &
 pid=$!
 pts=""

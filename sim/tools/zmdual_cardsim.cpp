@@ -15,6 +15,7 @@
 
 #include "cardsim/CardSettings.h"
 #include "cardsim/CardSim.h"
+#include "cardsim/DynamicAreas.h"
 #include "cardsim/FaultPlan.h"
 #include "cardsim/FileStores.h"
 #include "cardsim/Io.h"
@@ -191,7 +192,7 @@ const OptionSpec kOptions[] = {
          s.programScreen = *f;
          return "";
      }},
-    {"--show", "DIR", "draw each program file stored as PNGs under DIR/NAME/",
+    {"--show", "DIR", "draw each program file stored as PNGs under DIR/NAME/ and each dynamic area's pages as DIR/dyn-<id>-<k>.png",
      [](Settings& s, const char* v) -> std::string {
          if (*v == '\0') return "wants a folder";
          s.showDir = v;
@@ -366,6 +367,15 @@ int main(int argc, char** argv) {
     setProgramScreen(sim, s.programScreen);
     if (!s.showDir.empty()) setShowDir(sim, s.showDir);
     setShowMoment(sim, s.moment);
+    sim.withState([&s](CardState& st) {
+        // Dynamic pages are checked for the screen's colour mode and dual-pixel
+        // value; their pixel mode follows the card's type.
+        DynamicAreas& dyn = st.ext<DynamicAreas>();
+        dyn.showDir = s.showDir;
+        dyn.colourMode = s.programScreen.colourMode;
+        dyn.dualPixel = s.programScreen.dualPixel;
+        return 0;
+    });
     if (!quiet) sim.setLogger([](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);

@@ -1,5 +1,6 @@
 #pragma once
-// CRC-32 (ISO-HDLC): reflected polynomial 0xEDB88320, initial 0xFFFFFFFF, final complement.
+// CRC-32 (ISO-HDLC): reflected polynomial 0xEDB88320, initial 0xFFFFFFFF, final complement;
+// computed by zlib.
 #include <cstddef>
 #include <cstdint>
 

@@ -76,58 +76,65 @@ struct RequestGeneration {
 };
 constexpr RequestGeneration kG5 = {kG5Header, 5, {0x00, 0x84, 0x96, 0x00, 0x00, 0x00, 0x00, 0x00}};
 constexpr RequestGeneration kG6 = {kG6Header, 7, {0xFF, 0x00, 0x96, 0x00, 0x00, 0x00, 0x00, 0x00}};
+constexpr size_t kRequestHead = kG6Header + kCommandHead;
 
-// Unescaped request body; empty when it would pass the signed length or data is missing.
-std::vector<uint8_t> RequestBody(const RequestGeneration& gen, const LedKWPacket& pk, uint8_t byte9,
-                                 uint8_t group, uint8_t code, const uint8_t* data, uint16_t n) {
-    const size_t bodyLen = gen.header + kCommandHead + n;
-    if (bodyLen > kMaxRequestBody || (n > 0 && data == nullptr)) {
-        return {};
+// Header and command head of a request into head (kRequestHead bytes of room);
+// the data follow it in the body without being copied. 0 when the body would
+// pass the signed length or data is missing, else the head length.
+size_t RequestHead(const RequestGeneration& gen, const LedKWPacket& pk, uint8_t byte9, uint8_t group,
+                   uint8_t code, const uint8_t* data, uint16_t n, uint8_t* head) {
+    if (gen.header + kCommandHead + n > kMaxRequestBody || (n > 0 && data == nullptr)) {
+        return 0;
     }
-    std::vector<uint8_t> body(bodyLen, 0);
-    uint8_t* b = body.data();
-    uint8_t* cmd = b + gen.header;
+    std::memset(head, 0, kRequestHead);
+    uint8_t* cmd = head + gen.header;
     cmd[0] = 1;
     cmd[1] = group;
     cmd[2] = code;
     Put16(cmd + 3, n);
-    if (n > 0) {
-        std::memcpy(cmd + kCommandHead, data, n);
-    }
-    Put16(b + 0, ScreenNum());
-    Put16(b + 2, 0x8000);
-    b[4] = gen.version;
-    b[5] = pk.m_cAnswerByte5;
-    Put16(b + 6, pk.m_DeviceType);
-    b[8] = pk.m_cHeaderByte8;
-    b[9] = byte9;
-    Put16(b + 10, pk.m_nSerial);
-    std::memcpy(b + 12, gen.fixed, sizeof gen.fixed);
-    Put16(b + 22, static_cast<uint16_t>(kCommandHead + n));
-    Put16(b + 24, Crc16(cmd, kCommandHead + n));
+    Put16(head + 0, ScreenNum());
+    Put16(head + 2, 0x8000);
+    head[4] = gen.version;
+    head[5] = pk.m_cAnswerByte5;
+    Put16(head + 6, pk.m_DeviceType);
+    head[8] = pk.m_cHeaderByte8;
+    head[9] = byte9;
+    Put16(head + 10, pk.m_nSerial);
+    std::memcpy(head + 12, gen.fixed, sizeof gen.fixed);
+    Put16(head + 22, static_cast<uint16_t>(kCommandHead + n));
+    Put16(head + 24, Crc16(data, n, Crc16(cmd, kCommandHead)));
     // The XOR check closes the header; generation 6 keeps byte 26 zero before it.
-    b[gen.header - 1] = XorCheck(b, gen.header - 1);
-    return body;
+    head[gen.header - 1] = XorCheck(head, gen.header - 1);
+    return gen.header + kCommandHead;
+}
+
+void PackRequest(LedKWPacket& pk, const RequestGeneration& gen, uint8_t byte9, uint8_t group,
+                 uint8_t code, const uint8_t* data, uint16_t n, uint8_t* out, size_t outCap,
+                 size_t& outLen) {
+    outLen = 0;
+    uint8_t head[kRequestHead];
+    const size_t headLen = RequestHead(gen, pk, byte9, group, code, data, n, head);
+    if (headLen == 0) {
+        return;
+    }
+    const ByteSpan parts[] = {{head, headLen}, {data, n}};
+    // A refused frame takes no serial.
+    pk.EscapeParts(parts, 2, out, std::min(outCap, LedKWPacket::kWorkBuffer), outLen);
+    if (outLen > 0) {
+        pk.TakeSerial();
+    }
 }
 }  // namespace
 
 void LedKWPacket::PackG5(uint8_t group, uint8_t code, const uint8_t* data, uint16_t n,
                          uint8_t* out, size_t outCap, size_t& outLen) {
-    outLen = 0;
-    const std::vector<uint8_t> body = RequestBody(kG5, *this, 0, group, code, data, n);
-    if (!body.empty()) {
-        EmitTakingSerial(body.data(), body.size(), out, std::min(outCap, kWorkBuffer), outLen);
-    }
+    PackRequest(*this, kG5, 0, group, code, data, n, out, outCap, outLen);
 }
 
 void LedKWPacket::PackG6(uint8_t group, uint8_t code, const uint8_t* data, uint16_t n,
                          uint8_t* out, size_t outCap, size_t& outLen) {
-    outLen = 0;
     const uint8_t byte9 = static_cast<uint8_t>((m_cOptionBits | 2u) & m_cAnswerByte9);
-    const std::vector<uint8_t> body = RequestBody(kG6, *this, byte9, group, code, data, n);
-    if (!body.empty()) {
-        EmitTakingSerial(body.data(), body.size(), out, std::min(outCap, kWorkBuffer), outLen);
-    }
+    PackRequest(*this, kG6, byte9, group, code, data, n, out, outCap, outLen);
 }
 
 void LedKWPacket::PackSearch(uint8_t* out, size_t outCap, size_t& outLen) {
@@ -145,20 +152,20 @@ void LedKWPacket::PackSearch(uint8_t* out, size_t outCap, size_t& outLen) {
 }
 
 namespace {
-std::vector<uint8_t> F0Body(const uint8_t* cmd, size_t n, uint16_t deviceType) {
-    std::vector<uint8_t> body(kF0Header + n + 2, 0);
-    uint8_t* b = body.data();
-    Put16(b + 0, ScreenNum());
-    Put16(b + 2, 0x8000);
-    b[4] = 0xF0;
-    Put16(b + 6, deviceType);
-    Put32(b + 12, static_cast<uint32_t>(n));
-    if (n > 0) {
-        std::memcpy(b + kF0Header, cmd, n);
+// The bulk-data body is head, the caller's command bytes, then the CRC over both.
+struct F0Frame {
+    uint8_t head[kF0Header] = {};
+    uint8_t crc[2] = {};
+
+    F0Frame(const uint8_t* cmd, size_t n, uint16_t deviceType) {
+        Put16(head + 0, ScreenNum());
+        Put16(head + 2, 0x8000);
+        head[4] = 0xF0;
+        Put16(head + 6, deviceType);
+        Put32(head + 12, static_cast<uint32_t>(n));
+        Put16(crc, Crc16(cmd, n, Crc16(head, kF0Header)));
     }
-    Put16(b + kF0Header + n, Crc16(b, kF0Header + n));
-    return body;
-}
+};
 }  // namespace
 
 void LedKWPacket::PackF0(const uint8_t* cmd, size_t n, uint8_t* out, size_t outCap, size_t& outLen) {
@@ -166,17 +173,19 @@ void LedKWPacket::PackF0(const uint8_t* cmd, size_t n, uint8_t* out, size_t outC
     if ((n > 0 && cmd == nullptr) || n > UINT32_MAX) {
         return;
     }
-    const std::vector<uint8_t> body = F0Body(cmd, n, m_DeviceType);
-    Escape(body.data(), body.size(), out, outCap, outLen);
+    const F0Frame f(cmd, n, m_DeviceType);
+    const ByteSpan parts[] = {{f.head, kF0Header}, {cmd, n}, {f.crc, 2}};
+    EscapeParts(parts, 3, out, outCap, outLen);
 }
 
 ByteBlock LedKWPacket::PackF0Heap(const uint8_t* cmd, uint32_t n) {
     if (n > 0 && cmd == nullptr) {
         return ByteBlock();
     }
-    const std::vector<uint8_t> body = F0Body(cmd, n, m_DeviceType);
-    std::vector<uint8_t> wire(EscapedLength(body.data(), body.size()), 0);
+    const F0Frame f(cmd, n, m_DeviceType);
+    const ByteSpan parts[] = {{f.head, kF0Header}, {cmd, n}, {f.crc, 2}};
+    std::vector<uint8_t> wire(EscapedLength(parts, 3));
     size_t len = 0;
-    Escape(body.data(), body.size(), wire.data(), wire.size(), len);  // fills it exactly
+    EscapeParts(parts, 3, wire.data(), wire.size(), len);  // fills it exactly
     return ByteBlock(std::move(wire));
 }

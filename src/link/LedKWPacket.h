@@ -7,6 +7,12 @@
 #include "link/ByteBlock.h"
 #include "link/LedPacket.h"
 
+// A run of bytes that escaping takes as part of one body.
+struct ByteSpan {
+    const uint8_t* data;
+    size_t size;
+};
+
 class LedKWPacket : public LedPacket {
 public:
     // Largest wire frame a 16-bit signed length can carry; longer answers are refused.
@@ -45,8 +51,13 @@ public:
 
     // Wire length of count body bytes: preamble, escaped body, end byte.
     static size_t EscapedLength(const uint8_t* body, size_t count);
+    static size_t EscapedLength(const ByteSpan* parts, size_t nParts);
     // Preamble, escaped body, end byte; outLen 0 when it does not fit outCap.
     void Escape(const uint8_t* body, size_t count, uint8_t* out, size_t outCap, size_t& outLen) const;
+    // The same for a body given as parts one after another (no copy joins them);
+    // outLen 0 also when a part of non-zero size has no bytes.
+    void EscapeParts(const ByteSpan* parts, size_t nParts, uint8_t* out, size_t outCap,
+                     size_t& outLen) const;
     // Strips the start and end runs and undoes the escaping into body; writes at
     // most bodyCap bytes (room for wireLen bytes is always enough).
     void Unescape(const uint8_t* wire, size_t wireLen, uint8_t* body, size_t bodyCap, size_t& bodyLen) const;

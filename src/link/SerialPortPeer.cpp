@@ -54,8 +54,12 @@ int SerialPortPeer::init(const char* name, uint8_t baudIndex) {
     Close();
     m_fd = platform::SerialOpenExclusive(name);
     if (m_fd < 0) return -1;
-    // Anything that is not a terminal (a file, a FIFO) never gets a frame.
-    if (!platform::SerialIsTerminal(m_fd)) return -1;
+    // Anything that is not a terminal (a file, a FIFO) never gets a frame:
+    // closed at once, so that no later Send on this object can write into it.
+    if (!platform::SerialIsTerminal(m_fd)) {
+        Close();
+        return -1;
+    }
     const unsigned baud = BaudOfIndex(baudIndex);
     if (baud == 0) return -1;
     platform::SerialSetLine(m_fd, baud);  // a refusal leaves the line as it was

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 
 #include "areas/KWarea.h"
 #include "link/Crc32.h"
@@ -78,6 +80,9 @@ int ProgramObj::IntegrateProgramFile() {
     }
     file.push_back(static_cast<uint8_t>(records.size()));
     for (const auto& r : records) {
+        if (r.size() > UINT32_MAX - file.size() - 8) {
+            throw std::length_error("program file longer than its 32-bit length");
+        }
         appendU32(file, static_cast<uint32_t>(r.size()));
         file.insert(file.end(), r.begin(), r.end());
     }

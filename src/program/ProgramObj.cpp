@@ -99,9 +99,20 @@ void ProgramObj::PackFrame() {
     const FramePicture& f = *m_framePicture;
     const int colorMode = g_screenColorMode.load(std::memory_order_relaxed);
     const KWarea gammaSource;
+    // The packer reads rows without gaps.
+    const size_t row = static_cast<size_t>(f.width) * 4;
+    std::vector<uint8_t> rows;
+    const uint8_t* src = f.pixels;
+    if (static_cast<size_t>(f.stride) != row) {
+        rows.resize(row * static_cast<size_t>(f.height));
+        for (int y = 0; y < f.height; ++y) {
+            std::memcpy(rows.data() + row * y, f.pixels + static_cast<size_t>(f.stride) * y, row);
+        }
+        src = rows.data();
+    }
     std::vector<uint8_t> packed(packedSizeForScreen(colorMode, 0, f.width, f.height));
     uint32_t len = 0;
-    packPixels(gammaSource, f.pixels, packed.data(), packed.size(), &len, 0, f.width, f.height,
+    packPixels(gammaSource, src, packed.data(), packed.size(), &len, 0, f.width, f.height,
                colorMode);
     packed.resize(len);
     m_packedFrame = std::move(packed);

@@ -77,6 +77,7 @@ public:
 
     // Common step of both factories: removes the first area with the id and
     // appends the new one, which takes id, kind, geometry and the raw header.
+    // The caller has checked roomForArea.
     void placeArea(uint16_t id, const uint8_t areaHeader[9], std::unique_ptr<KWarea> area);
     // Whether a new area under id would fit.
     bool roomForArea(uint16_t id) const;

@@ -61,11 +61,19 @@ TEST_F(PictureAreaSend, WritesP000AndLeavesItsSettings) {
     const auto heads = card.commands(0xA1, 0x02);
     ASSERT_EQ(heads.size(), 1u);
     EXPECT_EQ(ToHex(heads[0].data), ToHex(HexBytes("50 30 30 30 00 2B 00 00 00 01 D2 D1 F9 A4")));
+    // The whole head frame as worked by hand: serial 4, no bytes to escape.
+    EXPECT_EQ(ToHex(heads[0].wire),
+              ToHex(HexBytes("A5*8 FE FF 00 80 05 00 51 00 00 00 04 00 00 84 96 00 00 00 00 00 00 00 "
+                             "13 00 38 5D B5 01 A1 02 0E 00 50 30 30 30 00 2B 00 00 00 01 D2 D1 F9 A4 5A")));
     const auto chunks = card.commands(0xA1, 0x03);
     ASSERT_EQ(chunks.size(), 1u);
     std::vector<uint8_t> expected = HexBytes("50 30 30 30 01 00 00 00 00");
     expected.insert(expected.end(), kFile43.begin(), kFile43.end());
     EXPECT_EQ(ToHex(chunks[0].data), ToHex(expected));
+    EXPECT_EQ(chunks[0].serial, 6);
+    EXPECT_EQ(chunks[0].commandLength, 0x39);
+    EXPECT_EQ(chunks[0].body.size(), 84u);
+    EXPECT_EQ(chunks[0].crc, 0x08FA);  // FA 08 on the wire
     const auto v = cardsim::programView(card.sim, "P000");
     ASSERT_TRUE(v);
     EXPECT_TRUE(v->ok()) << (v->errors.empty() ? "" : v->errors[0]);

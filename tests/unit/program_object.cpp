@@ -52,11 +52,6 @@ std::vector<uint8_t> periodGroup(uint8_t count) {
     return g;
 }
 
-// Gives the tests the factories' common placing step.
-struct OpenProgram : ProgramObj {
-    using ProgramObj::placeArea;
-};
-
 class SingleColourScreen : public ::testing::Test {
 protected:
     void SetUp() override { setScreenParams(1, 0x0051, 1); }  // colour 1, pixel mode 0
@@ -313,7 +308,7 @@ class DerivedPictures : public PicturesArea {};
 }  // namespace
 
 TEST_F(SingleColourScreen, AreasOfOtherClassesAreLeftOutAndNotCounted) {
-    OpenProgram p;
+    ProgramObj p;
     std::vector<uint8_t> h = headerFor(7);
     ASSERT_EQ(p.SetProgramHeader(h.data()), 0);
     p.placeArea(1, areaHeader(0, 0, 0, 8, 8).data(), std::make_unique<KWarea>());

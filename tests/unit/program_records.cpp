@@ -12,6 +12,8 @@
 #include "text/ScreenSettings.h"
 #include "zm_sdk_dual_server.h"
 
+#include <typeinfo>
+
 namespace {
 
 const std::vector<uint8_t> kFile62 = HexBytes(
@@ -64,4 +66,32 @@ TEST_F(ProgramRecords, GenerationFiveExportsWorkOnAGenerationSixObject) {
     EXPECT_EQ(ToHex(integrate()), ToHex(kFile62));
     ProgramAccess p = GetProgramObj();
     EXPECT_NE(dynamic_cast<ProgramObj_g6*>(p.get()), nullptr);  // still of its first class
+}
+
+TEST_F(ProgramRecords, AreaExportsRefuseAnAreaOfAnotherClassSilently) {
+    {
+        ProgramAccess p = GetProgramObj();
+        const uint8_t header[9] = {0, 0, 0, 0, 0, 8, 0, 2, 0};
+        p->placeArea(3, header, std::make_unique<KWarea>());  // not a text and picture area
+    }
+    const TextParamsG5 tp = textParams(0, 1, 12);
+    const uint8_t frame[7] = {1, 2, 3, 4, 5, 6, 7};
+    OnePageImage page;
+    testing::internal::CaptureStdout();
+    const int results[] = {
+        zmDual_program_picturesAreaAddTxt(3, "AB", "DejaVu Sans", &tp),
+        zmDual_program_fontPath_picturesAreaAddTxt(3, "AB", "/none.ttf", &tp),
+        zmDual_program_picturesAreaChangeTxt(3, "AB", &tp),
+        zmDual_program_fontPath_picturesAreaChangeTxt(3, "AB", &tp),
+        zmDual_program_pictureAreaAddPic(3, 0, kPictureDisplay, "fixture.png"),
+        zmDual_program_picturesAreaAddFrame(3, frame, "frame10.png"),
+        zmDual_program_pictureAreaRemoveFrame(3),
+        zmDual_program_pictureAreaGetOnePage(3, 0, &page),
+    };
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    for (size_t i = 0; i < sizeof results / sizeof results[0]; ++i) EXPECT_EQ(results[i], -1) << i;
+    ProgramAccess p = GetProgramObj();
+    ASSERT_EQ(p->areaCount(), 1u);
+    const KWarea& kept = *p->areas()[0];
+    EXPECT_EQ(typeid(kept), typeid(KWarea));
 }

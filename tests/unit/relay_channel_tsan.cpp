@@ -102,7 +102,7 @@ TEST(ChannelPending, BytesOfADroppedClientGoToTheNextOne) {
     ASSERT_GE(relayCard, 0);
 
     std::atomic<int> running{1};
-    std::thread channel(RunChannel, listenSock, relayCard, port, &running, uint64_t{777});
+    std::thread channel(RunChannel, listenSock, relayCard, port, ServerRun{&running}, uint64_t{777});
     int first = Connect(port, 2048);
     SleepMs(300);
 

@@ -2,6 +2,7 @@
 // What the card sends back for one request.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "cardsim/Bytes.h"
 
@@ -26,6 +27,7 @@ struct Answer {
     std::optional<uint8_t> group; // override the group byte
     std::optional<uint8_t> code;  // override the code byte
     Framing framing = Framing::Auto;
+    std::string note;             // why, for the log line (refusals)
 
     static Answer data(Bytes d, uint16_t status = 0) {
         Answer a;

@@ -37,7 +37,8 @@ struct CardSettings {
 // answers). report, when given, receives one line per change.
 void installCardSettings(CardSim& sim, std::function<void(const std::string&)> report = nullptr);
 
-// Both of the above, and the reading of stored program files.
+// Both of the above, the reading of stored program files and the dynamic
+// areas (cardsim/DynamicAreas.h).
 void installCardState(CardSim& sim, const std::string& persistDir = "",
                       std::function<void(const std::string&)> report = nullptr);
 
