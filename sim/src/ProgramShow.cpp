@@ -55,6 +55,11 @@ std::optional<RgbaImage> strip(const AreaView& a) {
     return out;
 }
 
+// Generation 6: kind 11 and the picture and gradient backgrounds of kinds 4-8.
+bool isBackground(const ProgramView& v, const AreaView& a) {
+    return v.generation == 6 && (a.kind == 11 || (a.kind >= 4 && a.kind <= 8));
+}
+
 std::optional<RgbaImage> screen(const ProgramView& v) {
     uint64_t w = 0, h = 0;
     for (const AreaView& a : v.areas) {
@@ -64,13 +69,16 @@ std::optional<RgbaImage> screen(const ProgramView& v) {
     }
     if (w == 0 || h == 0 || w * h > kMaxScreenPixels) return std::nullopt;
     RgbaImage out = opaqueBlack(static_cast<int>(w), static_cast<int>(h));
-    for (const AreaView& a : v.areas) {
-        if (a.composed) {
-            out.blit(*a.composed, a.x, a.y);
-            continue;
+    // Backgrounds lie under every other area, whatever their place in the file.
+    for (const bool backgrounds : {true, false}) {
+        for (const AreaView& a : v.areas) {
+            if (a.composed && !backgrounds) {
+                out.blit(*a.composed, a.x, a.y);
+                continue;
+            }
+            if (a.pages.empty() || !a.pages.front().image || isBackground(v, a) != backgrounds) continue;
+            out.blit(*a.pages.front().image, a.xOffset, a.y + a.thickness);
         }
-        if (a.pages.empty() || !a.pages.front().image) continue;
-        out.blit(*a.pages.front().image, a.xOffset, a.y + a.thickness);
     }
     return out;
 }

@@ -56,7 +56,8 @@ struct Settings {
     std::string storeDir;
     std::string showDir;
     ShowMoment moment;
-    ScreenFormat programScreen;  // colour 2, pixel mode 0, dual pixel 1
+    ScreenFormat programScreen;
+    bool screenGiven = false;  // else colour 2, the type's pixel mode, dual pixel 1
     int byte5 = -1, byte9 = -1, frameVersion = -1;
     bool heartbeatGiven = false, telOnConnect = false, echo = false;
     FaultPlan faults;
@@ -185,11 +186,12 @@ const OptionSpec kOptions[] = {
          s.storeDir = v;
          return "";
      }},
-    {"--screen", "C,P,D", "read program files for colour mode C (1-4), pixel mode or controller type P, dual pixel D (default 2,0,1)",
+    {"--screen", "C,P,D", "read program files for colour mode C (1-4), pixel mode or controller type P, dual pixel D (default 2,TYPE,1: the card type's pixel mode)",
      [](Settings& s, const char* v) -> std::string {
          auto f = parseScreen(v);
          if (!f) return "wants C,P,D: colour mode 1-4, a pixel mode or controller type, a dual-pixel value";
          s.programScreen = *f;
+         s.screenGiven = true;
          return "";
      }},
     {"--show", "DIR", "draw each program file stored as PNGs under DIR/NAME/ and each dynamic area's pages as DIR/dyn-<id>-<k>.png",
@@ -364,7 +366,7 @@ int main(int argc, char** argv) {
         };
         return 0;
     });
-    setProgramScreen(sim, s.programScreen);
+    if (s.screenGiven) setProgramScreen(sim, s.programScreen);
     if (!s.showDir.empty()) setShowDir(sim, s.showDir);
     setShowMoment(sim, s.moment);
     sim.withState([&s](CardState& st) {

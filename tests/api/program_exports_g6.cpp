@@ -91,15 +91,15 @@ TEST_F(ProgramExportsG6, ThreeAreasGiveTheHandWorkedFiles) {
     EXPECT_EQ(std::string(info.dataName, 4), "D007");
     EXPECT_EQ(info.programType, 0);
     EXPECT_EQ(info.dataType, 9);
-    ASSERT_EQ(info.programLength, 257u);
-    ASSERT_EQ(info.dataLength, 273u);
+    ASSERT_EQ(uint32_t{info.programLength}, 257u);  // packed fields read by value
+    ASSERT_EQ(uint32_t{info.dataLength}, 273u);
     const Bytes program = copyOf(info.programData, info.programLength);
     const Bytes data = copyOf(info.dataData, info.dataLength);
     EXPECT_EQ(ToHex(Bytes(program.end() - 4, program.end())), "DA F2 2A 7C");
     EXPECT_EQ(ToHex(Bytes(data.end() - 4, data.end())), "9F F3 1E 87");
     EXPECT_EQ(zmDual_program_freeBuffer_G6(&info), 0);
-    EXPECT_EQ(info.programData, nullptr);
-    EXPECT_EQ(info.dataData, nullptr);
+    EXPECT_EQ(static_cast<uint8_t*>(info.programData), nullptr);
+    EXPECT_EQ(static_cast<uint8_t*>(info.dataData), nullptr);
 }
 
 TEST_F(ProgramExportsG6, EmptyProgramSeven) {
@@ -107,7 +107,7 @@ TEST_F(ProgramExportsG6, EmptyProgramSeven) {
     ASSERT_EQ(zmDual_program_addProgram_G6(&header), 0);
     ProgramFileInfoG6 info;
     ASSERT_EQ(zmDual_program_IntegrateProgramFile_G6(&info), 0);
-    ASSERT_EQ(info.programLength, 37u);
+    ASSERT_EQ(uint32_t{info.programLength}, 37u);
     EXPECT_EQ(ToHex(copyOf(info.programData + 29, 8)), "00 00 00 00 18 28 E9 C2");
     EXPECT_EQ(ToHex(copyOf(info.dataData, info.dataLength)),
               ToHex(HexBytes("09 44 30 30 37 00*8 DA A4 4D B1")));

@@ -41,8 +41,8 @@ TEST(ProgramFreesG6, NonOwnerReturnsAtOnce) {
     EXPECT_TRUE(returnedWhileOwned);
     EXPECT_EQ(addResult, 0);
     EXPECT_EQ(freeResult, 0);
-    EXPECT_EQ(info.programData, nullptr);
-    EXPECT_EQ(info.dataData, nullptr);
+    EXPECT_EQ(static_cast<uint8_t*>(info.programData), nullptr);
+    EXPECT_EQ(static_cast<uint8_t*>(info.dataData), nullptr);
 }
 
 }  // namespace

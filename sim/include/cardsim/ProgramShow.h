@@ -11,7 +11,8 @@
 //                    --counter); areaK-sensor.png a sensor at --sensor-value
 //   frame.png        the program frame picture, as one row
 //   screen.png       the first page (or the composed clock or sensor) of
-//                    every area in place, on black
+//                    every area in place, on black; generation 6: the
+//                    backgrounds (kinds 4-8, 11) first
 #include <string>
 #include <utility>
 #include <vector>
