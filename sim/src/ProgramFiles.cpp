@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cardsim/CardSim.h"
+#include "cardsim/ClockSensorRecords.h"
 #include "cardsim/ClockSensorShow.h"
 #include "cardsim/FileStores.h"
 #include "cardsim/ProgramFileG5.h"
@@ -91,6 +92,8 @@ void decodeG6(const std::string& name, const StoredFile& program, CardState& s) 
                                             : "its data file \"" + dataName + "\" is not in the store");
     } else {
         v = decodeProgramFileG6(program.bytes, data->second.bytes, screenOf(pf, s), name, dataName);
+        checkSeparatorUnits(v, s.identity.typeWord);
+        composeClockSensors(v, pf.moment);
         if (data->second.type != 9)
             v.errors.insert(v.errors.begin(), "data file \"" + dataName + "\" was stored as type " +
                                                   std::to_string(data->second.type) + ", not 9");

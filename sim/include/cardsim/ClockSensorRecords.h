@@ -29,3 +29,23 @@ bool sensorGlyphCountOk(uint8_t type, uint8_t selector, uint8_t titleFlag, size_
                         std::string* why);
 
 }  // namespace cardsim
+
+// Generation 6 (the resources read from the data file at offset - 1, each
+// where the one before it ended):
+// Clock: area header, frame byte 0, 27 parameter bytes, u16 0, u32 background
+// offset, u32 background length (the packed size of the area), unit count,
+// then the counter {x, y, 9, alignment, 22 bytes with the table's offset at
+// 14}, the analog unit {u16 0, u16 0, 8, 1, 14, 17 or 23 bytes by the screen}
+// or the units {x, y, code, alignment, colour group, u32 offset, u32 length}.
+// Separator units (code 12) carry a table of one glyph stored twice.
+// Sensor: 49 + 7n bytes (n entries), the glyph table's offset and length last.
+namespace cardsim {
+struct DataCursor;
+void decodeClockRecordG6(const Bytes& record, const ScreenFormat& f, DataCursor& cursor, AreaView& area,
+                         std::vector<std::string>& errors, const std::string& label);
+void decodeSensorRecordG6(const Bytes& record, DataCursor& cursor, AreaView& area,
+                          std::vector<std::string>& errors, const std::string& label);
+// Separator units are sent only to full-colour cards of a 0x66 type: one
+// error per clock that has them elsewhere.
+void checkSeparatorUnits(ProgramView& v, uint16_t controllerType);
+}  // namespace cardsim
