@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "LoopbackCard.h"
+#include "cardsim/Codec.h"
+#include "cardsim/ProgramFileG6.h"
 #include "cardsim/ProgramFiles.h"
 #include "zm_sdk_dual_server.h"
 
@@ -167,5 +169,29 @@ INSTANTIATE_TEST_SUITE_P(Screens, ClockSensorG6OnCard,
                              return "mode" + std::to_string(info.param.colourMode) + "_type" +
                                     std::to_string(info.param.type);
                          });
+
+// The reader is strict: a unit's glyph length one off is a finding.
+TEST(ClockSensorG6Strict, AGlyphLengthOffByOneIsAFinding) {
+    zmDual_program_deleteProgram();
+    zmDual_program_setScreenParams_G56(2, 0x0062, 1);
+    const Files f = buildProgram(false);
+    zmDual_program_deleteProgram();
+    const auto screen = cardsim::ScreenFormat::forController(2, 0x0062, 1);
+    const auto clean = cardsim::decodeProgramFileG6(f.program, f.data, screen, "P031", "D031");
+    ASSERT_TRUE(clean.ok()) << errorsOf(clean);
+    // The first unit of the digital clock: 48 bytes of head, then x, y, code,
+    // alignment, a 2-byte colour group, the u32 offset and the u32 length.
+    const size_t lengthAt = clean.areas[0].offset + 48 + 12;
+    const uint32_t len = cardsim::get32(f.program, lengthAt);
+    ASSERT_TRUE(clean.areas[0].clock && clean.areas[0].clock->units[0].table);
+    ASSERT_EQ(len, clean.areas[0].clock->units[0].table->length);
+    for (int delta : {+1, -1}) {
+        SCOPED_TRACE(delta);
+        Bytes bad = f.program;
+        cardsim::put32(bad, lengthAt, static_cast<uint32_t>(len + delta));
+        cardsim::put32(bad, bad.size() - 4, cardsim::crc32IsoHdlc(bad.data(), bad.size() - 4));
+        EXPECT_FALSE(cardsim::decodeProgramFileG6(bad, f.data, screen, "P031", "D031").ok());
+    }
+}
 
 }  // namespace

@@ -147,6 +147,7 @@ TEST(ClockSensorOnCardStrict, AGlyphLengthOffByOneIsAFinding) {
     // The first unit's table starts after its 6 + 2 head bytes.
     const size_t unitAt = clean.areas[0].offset + 12 + clean.areas[0].clock->background.size() + 1;
     const size_t tableAt = unitAt + 8;
+    ASSERT_EQ(cardsim::get32(file, tableAt) + 4, clean.areas[0].clock->units[0].table->length);
     for (int delta : {+1, -1}) {
         SCOPED_TRACE(delta);
         Bytes bad = file;
