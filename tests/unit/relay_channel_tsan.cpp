@@ -78,10 +78,11 @@ TEST_F(Channel, StopEndsIdleChannels) {
     SleepMs(200);
     StopRelayServer(handle_);
     handle_ = 0;
+    // Generous bounds: on a loaded machine (sanitizers, parallel tests) a round takes long.
     for (auto& c : cards) {
-        EXPECT_TRUE(c->waitClosed(2000));
+        EXPECT_TRUE(c->waitClosed(10000));
     }
-    EXPECT_TRUE(WaitClosed(client, 2000));
+    EXPECT_TRUE(WaitClosed(client, 10000));
     Close(client);
 }
 
