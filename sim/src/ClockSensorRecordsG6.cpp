@@ -139,7 +139,7 @@ void decodeClockRecordG6(const Bytes& r, const ScreenFormat& f, DataCursor& c, A
         if (get32(v.counterParams, 18) != 0) error("counter bytes 18-21 are not 0");
         const uint32_t at = get32(v.counterParams, 14);
         // The counter table's length is its own length field.
-        if (at > 0 && c.data != nullptr && at - 1 + 4 <= c.end) {
+        if (at > 0 && c.data != nullptr && c.end <= c.data->size() && static_cast<size_t>(at) - 1 + 4 <= c.end) {
             const uint32_t len = get32(*c.data, at - 1) + 4;
             u.table = tableAt(c, at, len, false, errors, label + " counter");
             if (u.table && u.table->glyphs.size() != 14) {
