@@ -612,101 +612,6 @@ ZMDUAL_API int zmDual_program_freeBuffer(ProgramFileInfoG5* info);
  * object and sends it over TCP as a file write; the locks are released before
  * connecting. 0, or the connect or send result. The first argument is not used. */
 ZMDUAL_API int zmDual_program_pictureArea(int unused, const char* ip, int port);
-/* ==== Clock areas ======================================================= */
-
-/* What a clock area shows (37 bytes). Arrangement 1 puts date, week and time on
- * lines of their own; any other value keeps them on one line. `font` points to
- * a GBK font family name or font file path (by the setter used); it is read
- * only during the call. Date formats 0-8 (8, the month name, generation 6
- * only), time formats 0-5, week formats 1 English, 2 short English, 3 Chinese
- * (others show no weekday). Colour: 0-7 palette (black, red, green, yellow,
- * blue, magenta, cyan, white), larger values 0xRRGGBB. Alignment 0 left,
- * 1 centre, 2 right. */
-typedef struct ClockContent {
-    uint32_t arrangement;
-    uint32_t color;
-    const char* font;
-    uint16_t fontSize; /* points */
-    uint8_t bold;
-    uint8_t italic;
-    uint8_t reserved;
-    uint8_t align;
-    uint8_t dateShown;
-    int32_t dateFormat;
-    uint8_t timeShown;
-    int32_t timeFormat;
-    uint8_t weekShown;
-    int32_t weekFormat;
-} ClockContent;
-ZMDUAL_STATIC_ASSERT(sizeof(ClockContent) == 37, "ClockContent is 37 bytes");
-ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, font) == 8, "ClockContent.font at 8");
-ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, fontSize) == 16, "ClockContent.fontSize at 16");
-ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, align) == 21, "ClockContent.align at 21");
-ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, dateFormat) == 23, "ClockContent.dateFormat at 23");
-ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, timeFormat) == 28, "ClockContent.timeFormat at 28");
-ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, weekFormat) == 33, "ClockContent.weekFormat at 33");
-
-/* Hands of a generation-5 analog clock (20 bytes). The card reads the bytes;
- * hourHandLength and minuteHandLength are in pixels. Of each colour the
- * generation-5 record keeps the low byte. */
-typedef struct ClockHandsG5 {
-    uint16_t param0;
-    uint16_t param2;
-    uint8_t param4;
-    uint8_t param5;
-    uint8_t hourHandLength;
-    uint32_t color1;
-    uint8_t param11;
-    uint8_t minuteHandLength;
-    uint32_t color2;
-    uint8_t param17;
-    uint8_t param18;
-    uint8_t color3;
-} ClockHandsG5;
-ZMDUAL_STATIC_ASSERT(sizeof(ClockHandsG5) == 20, "ClockHandsG5 is 20 bytes");
-
-/* Hands of a generation-6 analog clock (23 bytes): as ClockHandsG5 with the
- * third colour a full 32-bit value. The colours are converted for the screen
- * set when the hands are given, so set the screen first. */
-typedef struct ClockHandsG6 {
-    uint16_t param0;
-    uint16_t param2;
-    uint8_t param4;
-    uint8_t param5;
-    uint8_t hourHandLength;
-    uint32_t color1;
-    uint8_t param11;
-    uint8_t minuteHandLength;
-    uint32_t color2;
-    uint8_t param17;
-    uint8_t param18;
-    uint32_t color3;
-} ClockHandsG6;
-ZMDUAL_STATIC_ASSERT(sizeof(ClockHandsG6) == 23, "ClockHandsG6 is 23 bytes");
-
-/* Dial colours of an analog clock (12 bytes): marks at 3, 6, 9 and 12, the
- * other eight marks, the circle of dial style 2. */
-typedef struct ClockDialColors {
-    uint32_t hourMarkColor;
-    uint32_t minuteMarkColor;
-    uint32_t circleColor;
-} ClockDialColors;
-ZMDUAL_STATIC_ASSERT(sizeof(ClockDialColors) == 12, "ClockDialColors is 12 bytes");
-
-/* Battle time of a generation-6 clock (9 bytes, passed to the card as given). */
-typedef struct ClockBattleTime {
-    uint8_t bytes[9];
-} ClockBattleTime;
-ZMDUAL_STATIC_ASSERT(sizeof(ClockBattleTime) == 9, "ClockBattleTime is 9 bytes");
-
-/* Counter of a generation-6 clock (14 bytes): palette colour 0-7 (counters
- * need colour modes 1-3), its flag byte, then 12 bytes the card reads. */
-typedef struct ClockCounter {
-    uint8_t color;
-    uint8_t flag;
-    uint8_t params[12];
-} ClockCounter;
-ZMDUAL_STATIC_ASSERT(sizeof(ClockCounter) == 14, "ClockCounter is 14 bytes");
 
 /* ==== Program building, generation 6 ==================================== */
 
@@ -859,6 +764,101 @@ ZMDUAL_API int zmDual_progrm_AddBGAttribs_G6(void);
 ZMDUAL_API int zmDual_program_IntegrateProgramFile_G6(ProgramFileInfoG6* out);
 /* Frees both copies and sets the pointers to NULL; 0 (-1 for NULL). */
 ZMDUAL_API int zmDual_program_freeBuffer_G6(ProgramFileInfoG6* info);
+/* ==== Clock areas ======================================================= */
+
+/* What a clock area shows (37 bytes). Arrangement 1 puts date, week and time on
+ * lines of their own; any other value keeps them on one line. `font` points to
+ * a GBK font family name or font file path (by the setter used); it is read
+ * only during the call. Date formats 0-8 (8, the month name, generation 6
+ * only), time formats 0-5, week formats 1 English, 2 short English, 3 Chinese
+ * (others show no weekday). Colour: 0-7 palette (black, red, green, yellow,
+ * blue, magenta, cyan, white), larger values 0xRRGGBB. Alignment 0 left,
+ * 1 centre, 2 right. */
+typedef struct ClockContent {
+    uint32_t arrangement;
+    uint32_t color;
+    const char* font;
+    uint16_t fontSize; /* points */
+    uint8_t bold;
+    uint8_t italic;
+    uint8_t reserved;
+    uint8_t align;
+    uint8_t dateShown;
+    int32_t dateFormat;
+    uint8_t timeShown;
+    int32_t timeFormat;
+    uint8_t weekShown;
+    int32_t weekFormat;
+} ClockContent;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockContent) == 37, "ClockContent is 37 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, font) == 8, "ClockContent.font at 8");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, fontSize) == 16, "ClockContent.fontSize at 16");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, align) == 21, "ClockContent.align at 21");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, dateFormat) == 23, "ClockContent.dateFormat at 23");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, timeFormat) == 28, "ClockContent.timeFormat at 28");
+ZMDUAL_STATIC_ASSERT(offsetof(ClockContent, weekFormat) == 33, "ClockContent.weekFormat at 33");
+
+/* Hands of a generation-5 analog clock (20 bytes). The card reads the bytes;
+ * hourHandLength and minuteHandLength are in pixels. Of each colour the
+ * generation-5 record keeps the low byte. */
+typedef struct ClockHandsG5 {
+    uint16_t param0;
+    uint16_t param2;
+    uint8_t param4;
+    uint8_t param5;
+    uint8_t hourHandLength;
+    uint32_t color1;
+    uint8_t param11;
+    uint8_t minuteHandLength;
+    uint32_t color2;
+    uint8_t param17;
+    uint8_t param18;
+    uint8_t color3;
+} ClockHandsG5;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockHandsG5) == 20, "ClockHandsG5 is 20 bytes");
+
+/* Hands of a generation-6 analog clock (23 bytes): as ClockHandsG5 with the
+ * third colour a full 32-bit value. The colours are converted for the screen
+ * set when the hands are given, so set the screen first. */
+typedef struct ClockHandsG6 {
+    uint16_t param0;
+    uint16_t param2;
+    uint8_t param4;
+    uint8_t param5;
+    uint8_t hourHandLength;
+    uint32_t color1;
+    uint8_t param11;
+    uint8_t minuteHandLength;
+    uint32_t color2;
+    uint8_t param17;
+    uint8_t param18;
+    uint32_t color3;
+} ClockHandsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockHandsG6) == 23, "ClockHandsG6 is 23 bytes");
+
+/* Dial colours of an analog clock (12 bytes): marks at 3, 6, 9 and 12, the
+ * other eight marks, the circle of dial style 2. */
+typedef struct ClockDialColors {
+    uint32_t hourMarkColor;
+    uint32_t minuteMarkColor;
+    uint32_t circleColor;
+} ClockDialColors;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockDialColors) == 12, "ClockDialColors is 12 bytes");
+
+/* Battle time of a generation-6 clock (9 bytes, passed to the card as given). */
+typedef struct ClockBattleTime {
+    uint8_t bytes[9];
+} ClockBattleTime;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockBattleTime) == 9, "ClockBattleTime is 9 bytes");
+
+/* Counter of a generation-6 clock (14 bytes): palette colour 0-7 (counters
+ * need colour modes 1-3), its flag byte, then 12 bytes the card reads. */
+typedef struct ClockCounter {
+    uint8_t color;
+    uint8_t flag;
+    uint8_t params[12];
+} ClockCounter;
+ZMDUAL_STATIC_ASSERT(sizeof(ClockCounter) == 14, "ClockCounter is 14 bytes");
 
 /* ==== Dynamic areas ===================================================== */
 
@@ -1057,6 +1057,232 @@ ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_5G_Serial(
 /* The dual-pixel value every later dynamic area hands to the screen settings
  * (1 at load); stored without a lock. Always 0. */
 ZMDUAL_API int zmDual_dynamicArea_SetDualPixel(int value);
+
+/* ==== Dynamic areas, generation 6 ====================================== */
+
+/*
+ * Generation-6 dynamic areas. Every add sends 01 A7 00 00 00, u16 area count,
+ * then per area a record
+ *   u32 DataLen (record bytes after it, page data excluded), id, optionByte,
+ *   u16 optionWord, noProgramList, u16 programCount, the ids (only when
+ *   noProgramList is 0), optionByte2, u32 0, 16, u16 x, y, width, height,
+ *   frame flag (as given; only 1 is followed by 5 frame bytes, 8 zero bytes
+ *   and the packed frame picture), 00 00 00, sound flag (1: the 16 setting
+ *   bytes, u32 T, the T text bytes follow), 00 00 00 00 00, u16 page count,
+ *   per page u32 26, nine display bytes (byte 1 the effect, 7-8 the page
+ *   width), nine zero bytes, u32 data offset, u32 length;
+ * the page data follows the record (one area) or all the records (several
+ * areas, offsets counting from the first page byte). Only effect 38 sends
+ * the pages last first; the page sent last carries the last-page width (a
+ * single-line picture: 0, as cards have always received it). Option bytes
+ * and area ids are ints of which the low 8 bits count, u16 values the low
+ * 16 bits; ports too, compared unsigned (below 1024 refused). A font name
+ * containing ".ttf" or ".ttc" in any case is a font file, else a family; a
+ * font that does not open falls back to the default face, the area is sent.
+ *
+ * Refused with -1 before any connection: a NULL address, port name, record,
+ * text, font name, path, frame descriptor or item pointer the call reads; a
+ * width or height of 0 or above 32767; an enabled sound (enable 1) with a text above 65515
+ * bytes, or with a NULL text and a length above 0; a picture file that does
+ * not open for reading. Refused with -1 before anything is sent: a frame
+ * picture packing to more than 65522 bytes, an area of more than 65535
+ * pages, a page that packs to 0 bytes (a colour mode the card's pixel mode
+ * cannot pack). A TCP call pings the card first on a connection of its own,
+ * a serial call opens and identifies the port (kept for the send). Results
+ * are signed 16-bit (0x8001 gives -32767) unless noted; an exception while
+ * rendering prints "catch(...) at " and the call's name, sends nothing.
+ * Every call leaves its screen settings in force. The connection that
+ * carries the payload is not checked against the pinged card (except by
+ * zmDual_dynamicArea_AddAreaPic_6G). Single-line texts leave "png1_N.png"
+ * files in the working directory.
+ */
+
+/* The area: kind byte (not read), x, y, width, height, three bytes not read,
+ * the area sound (sent when its enable byte is 1). */
+typedef struct DynamicAreaParamsG6 {
+    uint8_t kind;
+    uint16_t x;           /* offset 1 */
+    uint16_t y;           /* offset 3 */
+    uint16_t width;       /* offset 5 */
+    uint16_t height;      /* offset 7 */
+    uint8_t unused[3];    /* offset 9 */
+    AreaSoundInfo sound;  /* offset 12 */
+} DynamicAreaParamsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(DynamicAreaParamsG6) == 41, "DynamicAreaParamsG6 is 41 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaParamsG6, sound) == 12, "DynamicAreaParamsG6 sound at 12");
+
+/* One area of the several-area exports: its id, area, display and text
+ * parameters, font name (text forms) and text, or picture path. */
+typedef struct DynamicAreaItemG6 {
+    uint8_t areaId;
+    DynamicAreaParamsG6 area;  /* offset 1 */
+    TextParamsG6 text;         /* offset 42 */
+    const char* fontName;      /* offset 73 */
+    const char* content;       /* offset 81: GBK text, or the picture path */
+} DynamicAreaItemG6;
+ZMDUAL_STATIC_ASSERT(sizeof(DynamicAreaItemG6) == 89, "DynamicAreaItemG6 is 89 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaItemG6, area) == 1, "DynamicAreaItemG6 area at 1");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaItemG6, text) == 42, "DynamicAreaItemG6 text at 42");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaItemG6, fontName) == 73, "DynamicAreaItemG6 fontName at 73");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaItemG6, content) == 81, "DynamicAreaItemG6 content at 81");
+
+/* Frame of an area-information export: type (1: the PNG is loaded, packed
+ * and sent; the byte is sent as the frame flag whatever it is), five frame
+ * bytes (the fifth also the thickness t in pixels), a byte not read, the
+ * PNG path. */
+typedef struct DynamicFrameInfoG6 {
+    uint8_t type;
+    uint8_t bytes[5];     /* offset 1 */
+    uint8_t unused;       /* offset 6 */
+    const char* pngPath;  /* offset 7 */
+} DynamicFrameInfoG6;
+ZMDUAL_STATIC_ASSERT(sizeof(DynamicFrameInfoG6) == 15, "DynamicFrameInfoG6 is 15 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicFrameInfoG6, pngPath) == 7, "DynamicFrameInfoG6 path at 7");
+
+/* -- One area per call. The record: optionByte 0, optionWord 5, no program
+ * list and optionByte2 1, or with a list optionByte2 0 (a count of 0 sends
+ * noProgramList 1). Pages carry display bytes 0-8, the display byte is not
+ * sent. -- */
+
+/* A single-line text with display bytes 00 04 00 20 00 00 01, page width =
+ * width (effect 4), colour 1, alignments 2 and 1. Ping failure: prints
+ * "cmd_tcpPing run error..." and returns the ping's result. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaTxt_6G(const char* pIP, int nPort, int colorMode, int areaId, int x,
+                                                int y, int width, int height, const char* fontName, int fontSize,
+                                                const char* text);
+/* A text with the caller's area (its sound sent when enabled) and text
+ * parameters. Returns 0 or -1 only: a failed ping, connection or send logs an
+ * ERROR line ("cmd_tcpPing run error! ...", "oClient.init error! ...",
+ * "send_recv_cmd_1K error! ...") and gives -1. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaTxtDetails_6G(const char* pIP, int nPort, int colorMode, int areaId,
+                                                       const DynamicAreaParamsG6* area,
+                                                       const TextParamsG6* params, const char* fontName,
+                                                       const char* text);
+/* The same over a serial port; a speed index whose low byte is not 1 or 2
+ * gives -1 at once. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaTxtDetails_6G_Serial(const char* pSerialName, int nSpeedIndex,
+                                                              int colorMode, int areaId,
+                                                              const DynamicAreaParamsG6* area,
+                                                              const TextParamsG6* params, const char* fontName,
+                                                              const char* text);
+/* With a program list of programCount ids (at most 512; NULL ids only with
+ * a count of 0). Prints the card type after the ping; a failed ping prints
+ * "cmd_tcpPing run error..." and gives -1. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaTxtDetails_WithProgram_6G(const char* pIP, int nPort, int colorMode,
+                                                                   int areaId, const DynamicAreaParamsG6* area,
+                                                                   const TextParamsG6* params,
+                                                                   const char* fontName, const char* text,
+                                                                   int programCount, const uint16_t* programIds);
+/* Serial: a speed index of 0 gives -1 at once; another bad index fails when
+ * the port is set up (an ERROR line, -1). */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaTxtDetails_WithProgram_6G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, int areaId, const DynamicAreaParamsG6* area,
+    const TextParamsG6* params, const char* fontName, const char* text, int programCount,
+    const uint16_t* programIds);
+/* A picture (PNG) scaled into the area: one page. Ping failure prints and
+ * gives -1; the connection that carries the payload must identify the pinged
+ * card's type, else "oClient.m_DeviceType != retdata.ControllerType \n" and
+ * -99, nothing sent; a failed connection gives its own result. An exception
+ * while paging gives -22, nothing sent. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaPic_6G(const char* pIP, int nPort, int colorMode, int areaId, int x,
+                                                int y, int width, int height, const DisplayParamsG6* display,
+                                                const char* picturePath);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaPic_6G_Serial(const char* pSerialName, int nSpeedIndex, int colorMode,
+                                                       int areaId, int x, int y, int width, int height,
+                                                       const DisplayParamsG6* display, const char* picturePath);
+/* With a program list (at most 512 ids). A failed ping logs
+ * "cmd_tcpPing run error..." and gives -1. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaPic_WithProgram_6G(const char* pIP, int nPort, int colorMode, int areaId,
+                                                            int x, int y, int width, int height,
+                                                            const DisplayParamsG6* display,
+                                                            const char* picturePath, int programCount,
+                                                            const uint16_t* programIds);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaPic_WithProgram_G6_Serial(const char* pSerialName, int nSpeedIndex,
+                                                                   int colorMode, int areaId, int x, int y,
+                                                                   int width, int height,
+                                                                   const DisplayParamsG6* display,
+                                                                   const char* picturePath, int programCount,
+                                                                   const uint16_t* programIds);
+
+/* -- Several areas in one command: count items (1-255), each its own area
+ * with its id, geometry, sound (sent when its enable byte is 1) and pages;
+ * the WithProgram forms give every area the same program list (NULL ids only
+ * with a count of 0). A failed ping prints "cmd_tcpPing run error..." and
+ * gives -1; a serial port that does not open logs an ERROR line and gives -1.
+ * An id used twice gives -1, nothing sent. An exception gives -7. Only
+ * zmDual_dynamicAreaS_AddTxtDetails_WithProgram_6G refuses a font name that
+ * is empty or longer than 8 bytes (-5) and a text that is empty or 256 bytes
+ * or longer (-6). -- */
+ZMDUAL_API int zmDual_dynamicAreaS_AddTxtDetails_6G(const char* pIP, int nPort, int colorMode, int count,
+                                                    const DynamicAreaItemG6* items);
+ZMDUAL_API int zmDual_dynamicAreaS_AddTxtDetails_6G_Serial(const char* pSerialName, int nBaudRateIndex,
+                                                           int colorMode, int count,
+                                                           const DynamicAreaItemG6* items);
+ZMDUAL_API int zmDual_dynamicAreaS_AddTxtDetails_WithProgram_6G(const char* pIP, int nPort, int colorMode,
+                                                                int count, const DynamicAreaItemG6* items,
+                                                                int programCount, const uint16_t* programIds);
+ZMDUAL_API int zmDual_dynamicAreaS_AddTxtDetails_WithProgram_G6_Serial(const char* pSerialName,
+                                                                       int nBaudRateIndex, int colorMode,
+                                                                       int count, const DynamicAreaItemG6* items,
+                                                                       int programCount,
+                                                                       const uint16_t* programIds);
+ZMDUAL_API int zmDual_dynamicAreaS_AddAreaPic_6G(const char* pIP, int nPort, int colorMode, int count,
+                                                 const DynamicAreaItemG6* items);
+ZMDUAL_API int zmDual_dynamicAreaS_AddAreaPic_6G_Serial(const char* pSerialName, int nBaudRateIndex,
+                                                        int colorMode, int count, const DynamicAreaItemG6* items);
+ZMDUAL_API int zmDual_dynamicAreaS_AddAreaPic_WithProgram_6G(const char* pIP, int nPort, int colorMode,
+                                                             int count, const DynamicAreaItemG6* items,
+                                                             int programCount, const uint16_t* programIds);
+ZMDUAL_API int zmDual_dynamicAreaS_AddAreaPic_WithProgram_6G_Serial(const char* pSerialName, int nBaudRateIndex,
+                                                                    int colorMode, int count,
+                                                                    const DynamicAreaItemG6* items,
+                                                                    int programCount,
+                                                                    const uint16_t* programIds);
+
+/* -- One area whose pages are count content items (texts and pictures, in
+ * order; an item of another type adds none), rendered inside the frame
+ * (x + t, y + t, width - 2t x height - 2t when the frame type is 1; a t with
+ * 2t >= width or height gives -1 at once). The record keeps the full
+ * rectangle and the caller's option bytes and program list (a count above 0
+ * with NULL ids gives -1 after the pings, nothing sent). A TCP call makes
+ * three connections (ping, ping, send), a serial call opens the port twice.
+ * A frame PNG that does not load prints "Error: zm_dual_sdk Can't
+ * create_from_png. file: %s \n" and gives -1; a count of 0 gives -1 after the
+ * first ping. A DEBUG line "uWidth = W;  uHeight = H;  " goes to
+ * "testDemoLog" (zmDual_dynamicArea_AddAreaInfos_6G adds "fontName = F; \r\n"
+ * with a text first item's font, else "(null)"). A failed ping's result is
+ * returned whole (a card code 0x8001 gives 32769), the send's as the section
+ * head says; a failed send prints "Failed! oClient.send_recv_cmd!  nSendResult
+ * = %d \r\n" (G6_Serial: "oSerialClient"); an exception gives -7. The pages are
+ * rendered with dual-pixel value 2 (left in force), the V2 TCP form with the
+ * value of zmDual_dynamicArea_SetDualPixel; the frame always with the latter.
+ * items: an array of pointers, in the V2 forms an array of records. -- */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_6G(const char* pIP, int nPort, int colorMode, int areaId,
+                                                  int optionByte, int optionWord, int noProgramList,
+                                                  int programCount, const uint16_t* programIds, int optionByte2,
+                                                  int x, int y, int width, int height,
+                                                  const DynamicFrameInfoG6* frame, int count,
+                                                  DynamicAreaInfo* const* items);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_G6_Serial(const char* pSerialName, int nSpeedIndex, int colorMode,
+                                                         int areaId, int optionByte, int optionWord,
+                                                         int noProgramList, int programCount,
+                                                         const uint16_t* programIds, int optionByte2, int x, int y,
+                                                         int width, int height, const DynamicFrameInfoG6* frame,
+                                                         int count, DynamicAreaInfo* const* items);
+/* With an area sound (NULL or enable byte not 1: none). */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_6G_V2(const char* pIP, int nPort, int colorMode, int areaId,
+                                                     int optionByte, int optionWord, int noProgramList,
+                                                     int programCount, const uint16_t* programIds,
+                                                     int optionByte2, int x, int y, int width, int height,
+                                                     const DynamicFrameInfoG6* frame, int count,
+                                                     const DynamicAreaInfo* items, const AreaSoundInfo* sound);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_6G_V2_Serial(const char* pSerialName, int nSpeedIndex,
+                                                            int colorMode, int areaId, int optionByte,
+                                                            int optionWord, int noProgramList, int programCount,
+                                                            const uint16_t* programIds, int optionByte2, int x,
+                                                            int y, int width, int height,
+                                                            const DynamicFrameInfoG6* frame, int count,
+                                                            const DynamicAreaInfo* items);
 
 /* ==== Clock and sensor areas: program exports ========================== */
 

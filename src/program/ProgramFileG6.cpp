@@ -33,10 +33,11 @@ int ProgramObj_g6::IntegrateProgramFile() {
     // The data name follows the program name as it is now.
     m_dataFileName = dataFileName(m_fileName);
 
-    std::vector<uint8_t> data;
-    data.push_back(m_dataFileType);
-    data.insert(data.end(), m_dataFileName.begin(), m_dataFileName.end());
-    data.insert(data.end(), 8, 0);
+    // Type byte, name, 8 zero bytes (sized at once: GCC 12 misreads the
+    // grow-then-insert path under -fsanitize=thread as out of bounds).
+    std::vector<uint8_t> data(1 + m_dataFileName.size() + 8, 0);
+    data[0] = m_dataFileType;
+    std::copy(m_dataFileName.begin(), m_dataFileName.end(), data.begin() + 1);
     // Offsets in the records are byte positions plus one.
     uint32_t runningOffset = static_cast<uint32_t>(kDataHeadSize) + 1;
 
