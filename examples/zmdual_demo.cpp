@@ -458,6 +458,33 @@ private:
         return ok;
     }
 
+    // A digital clock (time, under the text) and a titled temperature sensor
+    // (under the clock) join the generation-5 program; the card composes
+    // them from the glyph tables they carry.
+    int addClockAndSensor() {
+        const AreaHeader clockArea{2, 0, 16, 96, 16};
+        ClockContent clock;
+        std::memset(&clock, 0, sizeof clock);
+        clock.color = 2;  // green
+        clock.font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        clock.fontSize = 9;
+        clock.align = 1;
+        clock.timeShown = 1;
+        clock.timeFormat = 0;  // HH:MM:SS
+        if (zmDual_program_AddArea(3, &clockArea) != 0 || zmDual_program_fontPath_timeAreaAddContent(3, &clock) != 0) {
+            return -1;
+        }
+        const AreaHeader sensorArea{3, 0, 32, 96, 16};
+        // Display byte 1 = 0: degrees Celsius. Title "温度" (GBK), digits 12 px, unit at 80 %.
+        if (zmDual_program_AddArea(4, &sensorArea) != 0 ||
+            zmDual_program_SetSensorAreaTemperature_G5(4, 0, 0, 0, 0, 0, 0, 0, 0, 0, "\xCE\xC2\xB6\xC8", 12,
+                                                      "/usr/share/fonts/truetype/arphic/uming.ttc", 80) != 0) {
+            return -1;
+        }
+        std::printf("    with a digital clock and a temperature sensor\n");
+        return 0;
+    }
+
     // Generation 6: a scrolling text in one area (the several-area form with
     // one item), a framed picture as an area-information area, then area 11 deleted.
     int dynamicAreasG6(const char* ip, int port) {
@@ -530,6 +557,7 @@ private:
             zmDual_program_pictureAreaAddPic(2, 0, display, "demo-picture.png") != 0) {
             return -1;
         }
+        if (addClockAndSensor() != 0) return -1;
 
         OnePageImage preview;
         int rc = zmDual_program_pictureAreaGetOnePage(1, 0, &preview);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cardsim/AreaRecordG6.h"
+#include "cardsim/ClockSensorShow.h"
 #include "cardsim/Codec.h"
 #include "cardsim/ProgramFileG6.h"
 #include "cardsim/ProgramShow.h"
@@ -36,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         closeWithCrc(program);
         closeWithCrc(dataFile);
     }
-    const cardsim::ProgramView v = cardsim::decodeProgramFileG6(program, dataFile, f, "P001");
+    cardsim::ProgramView v = cardsim::decodeProgramFileG6(program, dataFile, f, "P001");
+    // Clocks and sensors composed as the card shows them.
+    cardsim::composeClockSensors(v, cardsim::ShowMoment{});
     (void)cardsim::programImages(v);
     // The program bytes as one area record over the data file.
     cardsim::DataCursor c;

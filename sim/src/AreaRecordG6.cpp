@@ -1,4 +1,5 @@
 #include "cardsim/AreaRecordG6.h"
+#include "cardsim/ClockSensorRecords.h"
 
 #include <algorithm>
 #include <functional>
@@ -321,6 +322,7 @@ void decodeAreaRecordG6(const Bytes& r, const ScreenFormat& f, DataCursor& c, Ar
     const std::function<void(const std::string&)> error = [&](const std::string& e) {
         errors.push_back(label + ": " + e);
     };
+    (void)notes;  // every kind is decoded now
     a.record = r;
     a.length = static_cast<uint32_t>(r.size());
     if (r.size() < kHeader) {
@@ -343,11 +345,10 @@ void decodeAreaRecordG6(const Bytes& r, const ScreenFormat& f, DataCursor& c, Ar
             decodeBackground(r, f, c, a, error, images);
             break;
         case 2:
+            decodeClockRecordG6(r, f, c, a, errors, label);
+            break;
         case 3:
-            notes.push_back(label + ": " + (a.kind == 2 ? std::string("clock") : std::string("sensor")) +
-                            " area (kind " + num(a.kind) + "), " + num(r.size()) +
-                            " bytes, not decoded; its resources in the data file are not checked");
-            c.tiling = false;
+            decodeSensorRecordG6(r, c, a, errors, label);
             break;
         default:
             error("kind " + num(a.kind) + " is not an area of a generation-6 program");

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "cardsim/CardSim.h"
+#include "cardsim/ClockSensorRecords.h"
+#include "cardsim/ClockSensorShow.h"
 #include "cardsim/FileStores.h"
 #include "cardsim/ProgramFileG5.h"
 #include "cardsim/ProgramFileG6.h"
@@ -90,6 +92,8 @@ void decodeG6(const std::string& name, const StoredFile& program, CardState& s) 
                                             : "its data file \"" + dataName + "\" is not in the store");
     } else {
         v = decodeProgramFileG6(program.bytes, data->second.bytes, screenOf(pf, s), name, dataName);
+        checkSeparatorUnits(v, s.identity.typeWord);
+        composeClockSensors(v, pf.moment);
         if (data->second.type != 9)
             v.errors.insert(v.errors.begin(), "data file \"" + dataName + "\" was stored as type " +
                                                   std::to_string(data->second.type) + ", not 9");
@@ -121,6 +125,7 @@ void onStored(const std::string& name, const StoredFile& file, CardState& s) {
     ProgramFiles& pf = s.ext<ProgramFiles>();
     ProgramView v = decodeProgramFileG5(file.bytes, screenOf(pf, s), name);
     v.type = file.type;
+    composeClockSensors(v, pf.moment);
     ++pf.decoded;
     const std::string head = "program \"" + name + "\": ";
     say(pf, head + std::to_string(v.areas.size()) + " areas, " + std::to_string(pageCount(v)) + " pages, " +
@@ -152,6 +157,10 @@ void setProgramScreen(CardSim& sim, const ScreenFormat& screen) {
 
 void setShowDir(CardSim& sim, const std::string& dir) {
     sim.withState([&](CardState& s) { return s.ext<ProgramFiles>().showDir = dir, 0; });
+}
+
+void setShowMoment(CardSim& sim, const ShowMoment& moment) {
+    sim.withState([&](CardState& s) { return s.ext<ProgramFiles>().moment = moment, 0; });
 }
 
 std::optional<ProgramView> programView(CardSim& sim, const std::string& name) {

@@ -284,25 +284,30 @@ TEST(SimProgramFileG6, PeriodsAndFrameHaveOneReading) {
 // own, so frame pixels can hide a second chain of records: the reading whose
 // records read cleanly wins, and two clean readings are an error.
 TEST(SimProgramFileG6, TwoReadingsAreAnErrorAndOneCleanReadingWins) {
-    auto fileWith = [](uint8_t kind) {
-        // Frame pixels AA, then at F = 1 "00 01 0C 00 00 00" and 12 bytes
-        // that end the file: one record of kind `kind`. At F = 17 the file
-        // ends with background 0 and count 0.
-        Bytes b = fromHex("00 07 00*27 00 01 01 02 03 04 05 06 00*7 AA 00 01 0C 00 00 00");
-        Bytes record = fromHex("00 00 00 00 00 08 00 01 00 00");
-        record[0] = kind;
-        b = cat({b, record, fromHex("00 00")});
+    auto fileWith = [](const Bytes& record) {
+        // Frame pixels AA, then at F = 1 "00 01 L 00 00 00" and the L record
+        // bytes, whose last two are 00 00 and end the file: one record. At
+        // F = 7 + L - 2 the file ends with background 0 and count 0.
+        Bytes b = fromHex("00 07 00*27 00 01 01 02 03 04 05 06 00*7 AA 00 01 00 00 00 00");
+        b[b.size() - 4] = static_cast<uint8_t>(record.size());
+        b = cat({b, record});
         return withCrc(b);
     };
+    Bytes picture = fromHex("00 00 00 00 00 08 00 01 00 00 00 00");
+    picture[0] = 0x63;
     const Bytes data = withCrc(fromHex("09 44 30 30 37 00*8"));
     const ScreenFormat single = screen(1, 0);
-    const ProgramView clean = decode(fileWith(0x63), data, single);
+    const ProgramView clean = decode(fileWith(picture), data, single);
     ASSERT_TRUE(clean.ok()) << errorsOf(clean);
     ASSERT_TRUE(clean.frame);
     EXPECT_EQ(clean.frame->pixels.size(), 17u);
     EXPECT_TRUE(clean.areas.empty());
 
-    const ProgramView two = decode(fileWith(2), data, single);  // a clock record reads cleanly too
+    // A sensor record without glyphs reads cleanly too.
+    const Bytes sensor = fromHex("03 00 00 00 00 50 00 10 00 00 00 0A 65 00 01 00 01 00 00*4 00*3 01 00 "
+                                 "00 00 00 01 00 00 00 00 00*4 00 00 0E 00 00 00 00*4");
+    ASSERT_EQ(sensor.size(), 49u);
+    const ProgramView two = decode(fileWith(sensor), data, single);
     ASSERT_FALSE(two.ok());
     EXPECT_NE(two.errors.front().find("2 readings of the periods and frame fit the file"), std::string::npos)
         << errorsOf(two);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cardsim/ClockSensorView.h"
 #include "cardsim/PixelFormat.h"
 #include "cardsim/ProgramView.h"
 
@@ -24,6 +25,7 @@ struct ProgramFiles {
     ScreenFormat screen;
     bool screenSet = false;
     std::string showDir;   // when set, PNGs of each program go to showDir/NAME/
+    ShowMoment moment;     // what clocks and sensors show in the pictures
     std::map<std::string, ProgramView> views;  // the last program stored under each name
     size_t decoded = 0;    // programs seen since the card started
     std::function<void(const std::string&)> report;
@@ -35,6 +37,7 @@ void installProgramFiles(CardSim& sim, std::function<void(const std::string&)> r
 
 void setProgramScreen(CardSim& sim, const ScreenFormat& screen);
 void setShowDir(CardSim& sim, const std::string& dir);
+void setShowMoment(CardSim& sim, const ShowMoment& moment);
 
 // The view of the last program stored under name; nullopt when none was.
 std::optional<ProgramView> programView(CardSim& sim, const std::string& name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cardsim/Bytes.h"
+#include "cardsim/ClockSensorView.h"
 #include "cardsim/PixelFormat.h"
 
 namespace cardsim {
@@ -60,6 +61,11 @@ struct AreaView {
     Bytes soundText;      // as sent (GBK)
     // Generation 6, kinds 4-8: the attribute byte and the 8 bytes after it.
     Bytes attributes;
+
+    // Clock and sensor areas, and what they show at the moment composed.
+    std::optional<ClockView> clock;
+    std::optional<SensorView> sensor;
+    std::optional<RgbaImage> composed;
 };
 
 struct ProgramView {
