@@ -176,18 +176,6 @@ void BareCairoWindows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-class RatioReporter : public benchrun::RunRecorder {
-public:
-    void printRatios(const std::vector<std::pair<std::string, std::string>>& pairs) {
-        std::printf("\nlibrary time / bare time per call:\n");
-        for (const auto& [lib, bare] : pairs) {
-            auto a = m_times.find(lib), b = m_times.find(bare);
-            if (a == m_times.end() || b == m_times.end() || b->second <= 0) continue;
-            std::printf("  %-28s vs %-28s ratio %.3f\n", lib.c_str(), bare.c_str(), a->second / b->second);
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,10 +186,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("ScrollingTextRecord", ScrollingTextRecord)->UseRealTime();
     benchmark::RegisterBenchmark("BareCairoWindows", BareCairoWindows)->UseRealTime();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchrun::RunRecorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios({{"DelArea5G/real_time", "BareDeleteFloor/real_time"},
-                          {"ScrollingTextRecord/real_time", "BareCairoWindows/real_time"}});
+    reporter.printTimeRatios({{"DelArea5G/real_time", "BareDeleteFloor/real_time"},
+                              {"ScrollingTextRecord/real_time", "BareCairoWindows/real_time"}});
     benchmark::Shutdown();
     zmDual_ReleaseSdk();
     return 0;

@@ -97,7 +97,7 @@ inline bool ReadExact(int fd, uint8_t* p, size_t n) {
 // A frame of len bytes, all filler but the byte that ends a frame.
 inline std::vector<uint8_t> Frame(size_t len) {
     std::vector<uint8_t> f(len, 0x11);
-    f.back() = 0x5A;
+    if (!f.empty()) f.back() = 0x5A;
     return f;
 }
 
