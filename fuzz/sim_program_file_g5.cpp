@@ -5,6 +5,7 @@
 
 #include "ScreenFromByte.h"
 #include "cardsim/AreaRecordG5.h"
+#include "cardsim/ClockSensorShow.h"
 #include "cardsim/Codec.h"
 #include "cardsim/ProgramFileG5.h"
 #include "cardsim/ProgramShow.h"
@@ -20,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint32_t crc = cardsim::crc32IsoHdlc(file);
         for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(crc >> (8 * i)));
     }
-    const cardsim::ProgramView v = cardsim::decodeProgramFileG5(file, f, "P001");
+    cardsim::ProgramView v = cardsim::decodeProgramFileG5(file, f, "P001");
+    // Clocks and sensors composed as the card shows them.
+    cardsim::composeClockSensors(v, cardsim::ShowMoment{});
     (void)cardsim::programImages(v);
     // The same bytes as one area record.
     cardsim::AreaView a;

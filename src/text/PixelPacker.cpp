@@ -25,6 +25,56 @@ size_t paddedRow(int pixelMode, int xOffset, int width) {
     return (used + m - 1) / m * m;
 }
 
+// Lit planes (plane k in bit k) of a pixel whose blue, green and red are lit
+// as bits 0, 1 and 2 of code.
+unsigned litPlanes(int colorMode, unsigned code, bool redFirst) {
+    const unsigned b = code & 1u, g = (code >> 1) & 1u, r = (code >> 2) & 1u;
+    switch (colorMode) {
+    case 1:
+        return r | g | b;
+    case 2: {
+        const unsigned red = r | (b & (g ^ 1u));  // blue alone shows as red
+        return redFirst ? (red | (g << 1)) : (g | (red << 1));
+    }
+    default:
+        return r | (g << 1) | (b << 2);
+    }
+}
+
+// Fills the planes row by row: each pixel's lit planes first (lead and tail
+// unlit), then eight of them per byte of each plane (active low: unlit is 1).
+void fillPlanes(const uint8_t* src, uint8_t* const plane[3], int planes, int lead, int width,
+                int height, size_t rowBytes, const PackSettings& s) {
+    uint8_t table[8];
+    for (unsigned code = 0; code < 8; ++code) {
+        table[code] = static_cast<uint8_t>(litPlanes(s.colorMode, code, s.dualPixel == 1));
+    }
+    std::vector<uint8_t> lit(rowBytes * 8, 0);
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* px = src + static_cast<size_t>(row) * width * 4;
+        uint8_t* l = lit.data() + lead;
+        for (int col = 0; col < width; ++col, px += 4) {
+            // x > kLitAbove, without a branch
+            const unsigned code = ((px[0] + (255u - kLitAbove)) >> 8) |
+                                  (((px[1] + (255u - kLitAbove)) >> 8) << 1) |
+                                  (((px[2] + (255u - kLitAbove)) >> 8) << 2);
+            l[col] = table[code];
+        }
+        const size_t rowBase = static_cast<size_t>(row) * rowBytes;
+        for (int k = 0; k < planes; ++k) {
+            const uint8_t* q = lit.data();
+            uint8_t* dst = plane[k] + rowBase;
+            for (size_t byte = 0; byte < rowBytes; ++byte, q += 8) {
+                unsigned v = 0;
+                for (int bit = 0; bit < 8; ++bit) {
+                    v = (v << 1) | ((q[bit] >> k) & 1u);
+                }
+                dst[byte] = static_cast<uint8_t>(~v);
+            }
+        }
+    }
+}
+
 void packPlanes(const uint8_t* src, uint8_t* out, int xOffset, int width, int height,
                 const PackSettings& s) {
     const int planes = planeCount(s.colorMode);
@@ -33,44 +83,10 @@ void packPlanes(const uint8_t* src, uint8_t* out, int xOffset, int width, int he
     const size_t rowBytes = paddedRow(s.pixelMode, xOffset, width) / 8;
     const size_t planeBytes = rowBytes * static_cast<size_t>(height);
 
-    // Active-low bits: everything starts unlit.
-    std::vector<uint8_t> bits(planeBytes * planes, 0xFF);
-    uint8_t* plane[3] = {bits.data(), bits.data() + (planes > 1 ? planeBytes : 0),
-                         bits.data() + (planes > 2 ? 2 * planeBytes : 0)};
-
-    for (int row = 0; row < height; ++row) {
-        const uint8_t* px = src + static_cast<size_t>(row) * width * 4;
-        const size_t rowBase = static_cast<size_t>(row) * rowBytes;
-        for (int col = 0; col < width; ++col, px += 4) {
-            const bool b = px[0] > kLitAbove;
-            const bool g = px[1] > kLitAbove;
-            const bool r = px[2] > kLitAbove;
-            bool lit[3] = {false, false, false};
-            switch (s.colorMode) {
-            case 1:
-                lit[0] = r || g || b;
-                break;
-            case 2: {
-                const bool red = r || (b && !g);  // blue alone shows as red
-                lit[0] = s.dualPixel == 1 ? red : g;
-                lit[1] = s.dualPixel == 1 ? g : red;
-                break;
-            }
-            default:
-                lit[0] = r;
-                lit[1] = g;
-                lit[2] = b;
-                break;
-            }
-            const size_t j = static_cast<size_t>(lead) + col;
-            const uint8_t mask = static_cast<uint8_t>(~(0x80u >> (j % 8)));
-            for (int k = 0; k < planes; ++k) {
-                if (lit[k]) {
-                    plane[k][rowBase + j / 8] &= mask;
-                }
-            }
-        }
-    }
+    std::vector<uint8_t> bits(planeBytes * planes);
+    uint8_t* const plane[3] = {bits.data(), bits.data() + (planes > 1 ? planeBytes : 0),
+                               bits.data() + (planes > 2 ? 2 * planeBytes : 0)};
+    fillPlanes(src, plane, planes, lead, width, height, rowBytes, s);
 
     if (s.pixelMode == 0) {
         // Per 8 pixels one byte of each plane; double colour sends plane 2 first.
