@@ -10,12 +10,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "areas/SensorGlyphTable.h"
 #include "areas/TimeArea_G6.h"
+#include "run_recorder.h"
 #include "text/ScreenSettings.h"
 
 namespace {
@@ -167,12 +167,8 @@ void BM_BareCairoSensorTexts(benchmark::State& state) {
 BENCHMARK(BM_BareCairoSensorTexts)->Unit(benchmark::kMillisecond);
 
 // Prints every run as usual, then clock / bare and sensor / bare from the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchrun::RunRecorder {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto clock = m_times.find("BM_ClockPrepareAndRecordG6");
@@ -186,9 +182,6 @@ public:
             std::printf("sensor glyph table / bare cairo texts: %.2f\n", sensor->second / bareSensor->second);
         }
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 
 }  // namespace

@@ -14,11 +14,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "zm_sdk_dual_server.h"
+#include "run_recorder.h"
 
 namespace {
 
@@ -242,21 +242,14 @@ void BareBackgrounds(benchmark::State& state) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchrun::RunRecorder {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
     void printRatio(const std::string& lib, const std::string& bare, const char* goal) {
         auto a = m_times.find(lib), b = m_times.find(bare);
         if (a == m_times.end() || b == m_times.end() || b->second <= 0) return;
         std::printf("  %-30s %10.1f us  vs %-30s %10.1f us  ratio %.2f (goal: at most %s)\n", lib.c_str(),
                     a->second, bare.c_str(), b->second, a->second / b->second, goal);
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ScreenFromByte.h"
 #include "cardsim/AreaRecordG6.h"
 #include "cardsim/ClockSensorShow.h"
 #include "cardsim/Codec.h"
@@ -11,9 +12,6 @@
 #include "cardsim/ProgramShow.h"
 
 namespace {
-const int kColours[] = {1, 2, 3, 4, 0};
-const int kModes[] = {0, 4, 3, 5};
-
 void closeWithCrc(cardsim::Bytes& b) {
     const uint32_t crc = cardsim::crc32IsoHdlc(b);
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(crc >> (8 * i)));
@@ -25,10 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // 1-2 where the program file ends and the data file begins.
     if (size < 3) return 0;
     const uint8_t sel = data[0];
-    cardsim::ScreenFormat f;
-    f.colourMode = kColours[sel % 5];
-    f.pixelMode = kModes[(sel / 5) % 4];
-    f.dualPixel = (sel / 20) % 2 ? 2 : 1;
+    const cardsim::ScreenFormat f = ScreenFromByte(sel);
     const size_t rest = size - 3;
     const size_t split = rest == 0 ? 0 : (static_cast<size_t>(data[1]) | (static_cast<size_t>(data[2]) << 8)) % (rest + 1);
     cardsim::Bytes program(data + 3, data + 3 + split);
