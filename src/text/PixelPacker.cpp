@@ -1,8 +1,8 @@
 #include "text/PixelPacker.h"
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
-#include <vector>
 
 #include "areas/KWarea.h"
 #include "text/ScreenSettings.h"
@@ -25,6 +25,37 @@ size_t paddedRow(int pixelMode, int xOffset, int width) {
     return (used + m - 1) / m * m;
 }
 
+// Planes lit by a pixel, bit k for plane k, indexed by its channels over the
+// threshold (bit 0 blue, bit 1 green, bit 2 red).
+void litPlaneTable(const PackSettings& s, uint8_t table[8]) {
+    for (int code = 0; code < 8; ++code) {
+        const bool b = (code & 1) != 0;
+        const bool g = (code & 2) != 0;
+        const bool r = (code & 4) != 0;
+        bool lit[3] = {false, false, false};
+        switch (s.colorMode) {
+        case 1:
+            lit[0] = r || g || b;
+            break;
+        case 2: {
+            const bool red = r || (b && !g);  // blue alone shows as red
+            lit[0] = s.dualPixel == 1 ? red : g;
+            lit[1] = s.dualPixel == 1 ? g : red;
+            break;
+        }
+        default:
+            lit[0] = r;
+            lit[1] = g;
+            lit[2] = b;
+            break;
+        }
+        table[code] = static_cast<uint8_t>((lit[0] ? 1 : 0) | (lit[1] ? 2 : 0) | (lit[2] ? 4 : 0));
+    }
+}
+
+// Writes each plane byte straight to its place in the output: pixel mode 0
+// interleaves the planes per 8 pixels (double colour sends plane 2 first),
+// pixel mode 4 sends each plane as a block of 32-bit little-endian words.
 void packPlanes(const uint8_t* src, uint8_t* out, int xOffset, int width, int height,
                 const PackSettings& s) {
     const int planes = planeCount(s.colorMode);
@@ -33,63 +64,53 @@ void packPlanes(const uint8_t* src, uint8_t* out, int xOffset, int width, int he
     const size_t rowBytes = paddedRow(s.pixelMode, xOffset, width) / 8;
     const size_t planeBytes = rowBytes * static_cast<size_t>(height);
 
-    // Active-low bits: everything starts unlit.
-    std::vector<uint8_t> bits(planeBytes * planes, 0xFF);
-    uint8_t* plane[3] = {bits.data(), bits.data() + (planes > 1 ? planeBytes : 0),
-                         bits.data() + (planes > 2 ? 2 * planeBytes : 0)};
+    uint8_t table[8];
+    litPlaneTable(s, table);
+    // Output position of plane byte i of plane k: base[k] + i * step, with the
+    // word's bytes reversed in pixel mode 4.
+    static const size_t slot[4][3] = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 2}};
+    const bool words = s.pixelMode == 4;
+    size_t base[3] = {0, 0, 0};
+    const size_t step = words ? 1 : static_cast<size_t>(planes);
+    for (int k = 0; k < planes; ++k) {
+        base[k] = words ? static_cast<size_t>(k) * planeBytes : slot[planes][k];
+    }
+    auto place = [&](int k, size_t i) -> uint8_t& {
+        const size_t at = words ? (i & ~size_t{3}) + (3 - (i & 3)) : i;
+        return out[base[k] + at * step];
+    };
+
+    // Active-low bits: everything starts unlit, padding included.
+    std::memset(out, 0xFF, planeBytes * static_cast<size_t>(planes));
 
     for (int row = 0; row < height; ++row) {
         const uint8_t* px = src + static_cast<size_t>(row) * width * 4;
         const size_t rowBase = static_cast<size_t>(row) * rowBytes;
-        for (int col = 0; col < width; ++col, px += 4) {
-            const bool b = px[0] > kLitAbove;
-            const bool g = px[1] > kLitAbove;
-            const bool r = px[2] > kLitAbove;
-            bool lit[3] = {false, false, false};
-            switch (s.colorMode) {
-            case 1:
-                lit[0] = r || g || b;
-                break;
-            case 2: {
-                const bool red = r || (b && !g);  // blue alone shows as red
-                lit[0] = s.dualPixel == 1 ? red : g;
-                lit[1] = s.dualPixel == 1 ? g : red;
-                break;
+        size_t j = static_cast<size_t>(lead);
+        uint8_t acc[3] = {0xFF, 0xFF, 0xFF};
+        unsigned touched = 0;  // planes with a lit pixel in the byte being built
+        for (int col = 0; col < width; ++col, px += 4, ++j) {
+            const unsigned code = (px[0] > kLitAbove ? 1u : 0u) | (px[1] > kLitAbove ? 2u : 0u) |
+                                  (px[2] > kLitAbove ? 4u : 0u);
+            const unsigned lit = table[code];
+            if (lit != 0) {
+                const uint8_t mask = static_cast<uint8_t>(~(0x80u >> (j % 8)));
+                for (int k = 0; k < planes; ++k) {
+                    if ((lit >> k) & 1u) {
+                        acc[k] &= mask;
+                    }
+                }
+                touched |= lit;
             }
-            default:
-                lit[0] = r;
-                lit[1] = g;
-                lit[2] = b;
-                break;
-            }
-            const size_t j = static_cast<size_t>(lead) + col;
-            const uint8_t mask = static_cast<uint8_t>(~(0x80u >> (j % 8)));
-            for (int k = 0; k < planes; ++k) {
-                if (lit[k]) {
-                    plane[k][rowBase + j / 8] &= mask;
+            if (j % 8 == 7 || col + 1 == width) {
+                if (touched != 0) {
+                    for (int k = 0; k < planes; ++k) {
+                        place(k, rowBase + j / 8) = acc[k];
+                        acc[k] = 0xFF;
+                    }
+                    touched = 0;
                 }
             }
-        }
-    }
-
-    if (s.pixelMode == 0) {
-        // Per 8 pixels one byte of each plane; double colour sends plane 2 first.
-        static const int order[4][3] = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 2}};
-        for (size_t i = 0; i < planeBytes; ++i) {
-            for (int k = 0; k < planes; ++k) {
-                *out++ = plane[order[planes][k]][i];
-            }
-        }
-        return;
-    }
-    // Pixel mode 4: each plane as a block of 32-bit little-endian words.
-    for (int k = 0; k < planes; ++k) {
-        const uint8_t* p = plane[k];
-        for (size_t i = 0; i < planeBytes; i += 4) {
-            *out++ = p[i + 3];
-            *out++ = p[i + 2];
-            *out++ = p[i + 1];
-            *out++ = p[i];
         }
     }
 }
