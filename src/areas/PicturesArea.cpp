@@ -12,6 +12,7 @@
 #include "areas/RecordPagePlanG5.h"
 #include "text/PixelPacker.h"
 #include "text/ScreenSettings.h"
+#include "text/TextMeasure.h"
 
 std::atomic<uint64_t> g_pngFileCounter{0};
 
@@ -34,22 +35,14 @@ struct Canvas {
     Canvas& operator=(const Canvas&) = delete;
 };
 
-double inkWidth(cairo_t* cr, const std::string& utf8) {
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, utf8.c_str(), &ext);
-    return ext.width;
-}
+double inkWidth(cairo_t* cr, const std::string& utf8) { return measureText(cr, utf8).width; }
 
 // Width of a text as drawn, leading and trailing spaces included.
 double wrappedWidth(cairo_t* cr, const std::string& utf8) {
     return inkWidth(cr, "1" + utf8 + "1") - inkWidth(cr, "11");
 }
 
-cairo_text_extents_t extentsOf(cairo_t* cr, const std::string& utf8) {
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, utf8.c_str(), &ext);
-    return ext;
-}
+cairo_text_extents_t extentsOf(cairo_t* cr, const std::string& utf8) { return measureText(cr, utf8); }
 
 bool fileOpens(const std::string& name) {
     std::FILE* f = std::fopen(name.c_str(), "rb");
@@ -82,6 +75,21 @@ void drawPictureScaled(cairo_t* cr, const std::string& fileName, int w, int h) {
 }
 
 }  // namespace
+
+// A drawing-sized context with the area's font, kept while the size and the
+// font stay the same: measuring needs no fresh surface each time.
+struct PicturesArea::MeasureScratch {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    int w = 0, h = 0;
+    std::string family, path;
+    bool bold = false, italic = false;
+    double pixels = 0;
+    ~MeasureScratch() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+};
 
 PicturesArea::PicturesArea() = default;
 PicturesArea::~PicturesArea() = default;
@@ -212,26 +220,45 @@ void PicturesArea::ArrangeText() {
     }
 }
 
+cairo_t* PicturesArea::measureContext() const {
+    const int w = m_drawWidth > 0 ? m_drawWidth : 1;
+    const int h = m_drawHeight > 0 ? m_drawHeight : 1;
+    const bool bold = m_textStyle.bold != 0;
+    const bool italic = m_textStyle.italic != 0;
+    MeasureScratch* s = m_measure.get();
+    if (s != nullptr && s->w == w && s->h == h && s->family == m_fontFamily &&
+        s->path == m_fontPath && s->bold == bold && s->italic == italic &&
+        s->pixels == m_fontPixels && cairo_status(s->cr) == CAIRO_STATUS_SUCCESS) {
+        return s->cr;
+    }
+    auto fresh = std::make_unique<MeasureScratch>();
+    fresh->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    fresh->cr = cairo_create(fresh->surface);
+    fresh->w = w;
+    fresh->h = h;
+    fresh->family = m_fontFamily;
+    fresh->path = m_fontPath;
+    fresh->bold = bold;
+    fresh->italic = italic;
+    fresh->pixels = m_fontPixels;
+    SetCairoFont(fresh->cr, bold, italic);
+    cairo_set_font_size(fresh->cr, m_fontPixels);
+    m_measure = std::move(fresh);
+    return m_measure->cr;
+}
+
 double PicturesArea::TextWidthGbk(const std::string& gbk) const {
     std::string utf8 = gbk;
     GbkToUtf8(utf8);
-    const int w = m_drawWidth > 0 ? m_drawWidth : 1;
-    const int h = m_drawHeight > 0 ? m_drawHeight : 1;
-    Canvas scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    SetCairoFont(scratch.cr, m_textStyle.bold != 0, m_textStyle.italic != 0);
-    cairo_set_font_size(scratch.cr, m_fontPixels);
-    return wrappedWidth(scratch.cr, utf8);
+    std::lock_guard<std::mutex> lock(m_measureMutex);
+    return wrappedWidth(measureContext(), utf8);
 }
 
 int PicturesArea::TextWidthUcs2(const std::string& ucs2) const {
     std::string utf8 = ucs2;
     Ucs2leToUtf8(utf8);
-    const int w = m_drawWidth > 0 ? m_drawWidth : 1;
-    const int h = m_drawHeight > 0 ? m_drawHeight : 1;
-    Canvas scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    SetCairoFont(scratch.cr, m_textStyle.bold != 0, m_textStyle.italic != 0);
-    cairo_set_font_size(scratch.cr, m_fontPixels);
-    return static_cast<int>(wrappedWidth(scratch.cr, utf8));
+    std::lock_guard<std::mutex> lock(m_measureMutex);
+    return static_cast<int>(wrappedWidth(measureContext(), utf8));
 }
 
 // ---- Page drawing shared by the pages and the previews ----
@@ -428,7 +455,10 @@ void PicturesArea::RenderSingleLinePage(const std::string& line) {
     drawSingleLine(*this, page.cr(), m_drawWidth, m_drawHeight, line);
     cairo_surface_flush(page.surface());
     const std::string side = "png1_" + std::to_string(g_pngFileCounter.fetch_add(1)) + ".png";
-    cairo_surface_write_to_png(page.surface(), side.c_str());  // a side copy; failure is harmless
+    // A side copy; failure is harmless. Removed first: truncating an old file
+    // in place makes the file system flush it on close.
+    std::remove(side.c_str());
+    cairo_surface_write_to_png(page.surface(), side.c_str());
     m_renderedPages.push_back(page.take());
 }
 
