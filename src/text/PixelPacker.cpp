@@ -53,6 +53,29 @@ void litPlaneTable(const PackSettings& s, uint8_t table[8]) {
     }
 }
 
+// True when none of the 8 pixels at px has a colour channel over the
+// threshold. A byte over it either has its top bit set or sets it when 31 is
+// added; a carry into the next byte can only report a lit pixel falsely, and
+// then the pixels are looked at one by one.
+bool noneLit(const uint8_t* px) {
+    static_assert(kLitAbove == 96, "the test below adds 127 - kLitAbove");
+    constexpr uint64_t kColour = 0x00FFFFFF00FFFFFFull;  // alpha bytes ignored
+    constexpr uint64_t kAdd = 0x001F1F1F001F1F1Full;
+    constexpr uint64_t kTop = 0x0080808000808080ull;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    (void)px;
+    return false;  // the masks above assume little-endian loads
+#endif
+    uint64_t any = 0;
+    for (int i = 0; i < 4; ++i) {
+        uint64_t v = 0;
+        std::memcpy(&v, px + 8 * i, sizeof v);
+        v &= kColour;
+        any |= (v | (v + kAdd)) & kTop;
+    }
+    return any == 0;
+}
+
 // Writes each plane byte straight to its place in the output: pixel mode 0
 // interleaves the planes per 8 pixels (double colour sends plane 2 first),
 // pixel mode 4 sends each plane as a block of 32-bit little-endian words.
@@ -90,6 +113,20 @@ void packPlanes(const uint8_t* src, uint8_t* out, int xOffset, int width, int he
         uint8_t acc[3] = {0xFF, 0xFF, 0xFF};
         unsigned touched = 0;  // planes with a lit pixel in the byte being built
         for (int col = 0; col < width; ++col, px += 4, ++j) {
+            if (col + 8 <= width && noneLit(px)) {
+                // Eight dark pixels: the byte in progress ends among them.
+                if (touched != 0) {
+                    for (int k = 0; k < planes; ++k) {
+                        place(k, rowBase + j / 8) = acc[k];
+                        acc[k] = 0xFF;
+                    }
+                    touched = 0;
+                }
+                col += 7;
+                px += 28;
+                j += 7;
+                continue;
+            }
             const unsigned code = (px[0] > kLitAbove ? 1u : 0u) | (px[1] > kLitAbove ? 2u : 0u) |
                                   (px[2] > kLitAbove ? 4u : 0u);
             const unsigned lit = table[code];
