@@ -103,51 +103,58 @@ void packPlanes(const uint8_t* src, uint8_t* out, int xOffset, int width, int he
         return out[base[k] + at * step];
     };
 
+    // Pixel codes to lit bits, plane k in bit 8k: eight pixels shifted into
+    // place and or-ed give the lit bits of one byte of every plane.
+    uint32_t spread[8];
+    for (int code = 0; code < 8; ++code) {
+        spread[code] = (table[code] & 1u) | ((table[code] & 2u) << 7) | ((table[code] & 4u) << 14);
+    }
+    auto codeOf = [](const uint8_t* p) -> unsigned {
+        return (p[0] > kLitAbove ? 1u : 0u) | (p[1] > kLitAbove ? 2u : 0u) |
+               (p[2] > kLitAbove ? 4u : 0u);
+    };
+    auto put = [&](size_t i, uint32_t lit) {
+        for (int k = 0; k < planes; ++k) {
+            place(k, i) = static_cast<uint8_t>(~(lit >> (8 * k)));
+        }
+    };
+
     // Active-low bits: everything starts unlit, padding included.
     std::memset(out, 0xFF, planeBytes * static_cast<size_t>(planes));
 
     for (int row = 0; row < height; ++row) {
         const uint8_t* px = src + static_cast<size_t>(row) * width * 4;
         const size_t rowBase = static_cast<size_t>(row) * rowBytes;
-        size_t j = static_cast<size_t>(lead);
-        uint8_t acc[3] = {0xFF, 0xFF, 0xFF};
-        unsigned touched = 0;  // planes with a lit pixel in the byte being built
-        for (int col = 0; col < width; ++col, px += 4, ++j) {
-            if (col + 8 <= width && noneLit(px)) {
-                // Eight dark pixels: the byte in progress ends among them.
-                if (touched != 0) {
-                    for (int k = 0; k < planes; ++k) {
-                        place(k, rowBase + j / 8) = acc[k];
-                        acc[k] = 0xFF;
-                    }
-                    touched = 0;
-                }
-                col += 7;
-                px += 28;
-                j += 7;
+        int col = 0;
+        size_t j = static_cast<size_t>(lead);  // bit of the row's first pixel
+        uint32_t lit = 0;
+        // Pixels before the first whole byte.
+        for (; col < width && (j & 7) != 0; ++col, px += 4, ++j) {
+            lit |= spread[codeOf(px)] << (7 - (j & 7));
+        }
+        if (lit != 0) {
+            put(rowBase + (j - 1) / 8, lit);
+        }
+        // Whole bytes; eight dark pixels leave theirs unlit.
+        for (; col + 8 <= width; col += 8, px += 32, j += 8) {
+            if (noneLit(px)) {
                 continue;
             }
-            const unsigned code = (px[0] > kLitAbove ? 1u : 0u) | (px[1] > kLitAbove ? 2u : 0u) |
-                                  (px[2] > kLitAbove ? 4u : 0u);
-            const unsigned lit = table[code];
+            lit = 0;
+            for (int i = 0; i < 8; ++i) {
+                lit |= spread[codeOf(px + 4 * i)] << (7 - i);
+            }
             if (lit != 0) {
-                const uint8_t mask = static_cast<uint8_t>(~(0x80u >> (j % 8)));
-                for (int k = 0; k < planes; ++k) {
-                    if ((lit >> k) & 1u) {
-                        acc[k] &= mask;
-                    }
-                }
-                touched |= lit;
+                put(rowBase + j / 8, lit);
             }
-            if (j % 8 == 7 || col + 1 == width) {
-                if (touched != 0) {
-                    for (int k = 0; k < planes; ++k) {
-                        place(k, rowBase + j / 8) = acc[k];
-                        acc[k] = 0xFF;
-                    }
-                    touched = 0;
-                }
-            }
+        }
+        // The last, partial byte.
+        lit = 0;
+        for (; col < width; ++col, px += 4, ++j) {
+            lit |= spread[codeOf(px)] << (7 - (j & 7));
+        }
+        if (lit != 0) {
+            put(rowBase + (j - 1) / 8, lit);
         }
     }
 }
