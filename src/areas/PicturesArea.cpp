@@ -207,10 +207,14 @@ void PicturesArea::ArrangeText() {
 
     std::string ucs2 = m_text;
     GbkToUcs2le(ucs2);
+    // wrappedWidth of each run, with the "11" it subtracts measured once.
+    const double pair = inkWidth(scratch.cr, "11");
+    std::string wrapped;
     const RunWidth widthOf = [&](const std::string& run) {
         std::string utf8 = run;
         Ucs2leToUtf8(utf8);
-        return static_cast<int>(wrappedWidth(scratch.cr, utf8));
+        wrapped.assign("1").append(utf8).append("1");
+        return static_cast<int>(inkWidth(scratch.cr, wrapped) - pair);
     };
     _subString = breakLines(ucs2, m_drawWidth, widthOf);
     if (m_textStyle.arrMode == 1) {
@@ -370,10 +374,8 @@ public:
         m_surface = cairo_image_surface_create_for_data(m_pixels.data(), CAIRO_FORMAT_ARGB32, W,
                                                         H, stride);
         m_cr = cairo_create(m_surface);
+        // The pixels start transparent (zeroed above): no clearing paint needed.
         cairo_set_source_rgba(m_cr, 0, 0, 0, 0);
-        cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(m_cr);
-        cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
         if (use == kText) {
             area.SetCairoFont(m_cr, area.textStyle().bold != 0, area.textStyle().italic != 0);
             setCairoColor(m_cr, area.textColor());
