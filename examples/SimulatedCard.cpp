@@ -4,6 +4,7 @@
 #include "cardsim/CardSim.h"
 #include "cardsim/DynamicAreas.h"
 #include "cardsim/FileStores.h"
+#include "cardsim/ProgramFiles.h"
 #include "cardsim/TcpServer.h"
 
 struct SimulatedCard::Impl {
@@ -18,6 +19,7 @@ SimulatedCard::SimulatedCard(uint16_t type, const std::string& showDir) : m_impl
         s.ext<cardsim::DynamicAreas>().showDir = showDir;
         return 0;
     });
+    if (!showDir.empty()) cardsim::setShowDir(m_impl->sim, showDir);
 }
 
 SimulatedCard::~SimulatedCard() { m_impl->server.stop(); }
@@ -29,6 +31,20 @@ uint16_t SimulatedCard::port() const { return m_impl->server.port(); }
 size_t SimulatedCard::bytesReceived() {
     return m_impl->sim.withState(
         [](cardsim::CardState& s) { return s.ext<cardsim::FileStores>().ofs.write.received.size(); });
+}
+
+void SimulatedCard::setProgramScreen(int colourMode, uint16_t controllerType, int dualPixel) {
+    cardsim::setProgramScreen(m_impl->sim,
+                              cardsim::ScreenFormat::forController(colourMode, controllerType, dualPixel));
+}
+
+bool SimulatedCard::programRead(const std::string& name, std::vector<std::string>& errors,
+                                std::vector<std::string>& shown) {
+    const auto view = cardsim::programView(m_impl->sim, name);
+    if (!view) return false;
+    errors = view->errors;
+    shown = view->shown;
+    return true;
 }
 
 std::vector<std::string> SimulatedCard::shownPages() {

@@ -1,8 +1,11 @@
 // zmdual-demo: pings a card, prints its identity and status, sets its clock,
 // writes a file into its `ofs` store, lists the store, reads the file back and
 // checks it; then shows a scrolling text and a picture as dynamic areas and
-// deletes them again. Without arguments it brings its own simulated cards on
-// loopback (the dynamic areas go to a second one, of generation 5).
+// deletes them again; then builds a program of a scrolling text and a picture,
+// writes its preview and sends it. Without arguments it brings its own
+// simulated cards on loopback (the dynamic areas go to a second one, of
+// generation 5; the program to a third, of generation 5, that draws what it
+// stores into demo-show/).
 //
 //   zmdual-demo                         against a simulated card
 //   zmdual-demo --card 192.168.1.50:5005            read-only steps on a real card
@@ -37,7 +40,20 @@ struct Options {
     int dynamicPort = 0;  // where the dynamic areas go (the simulated generation-5 card)
     bool realCard = false;
     bool write = false;
+    int programPort = 0;  // simulated: the generation-5 program card
 };
+
+// Generation-5 families: the program step sends a generation-5 program file.
+bool generation5Family(unsigned family) {
+    switch (family) {
+    case 0x50: case 0x51: case 0x52: case 0x53: case 0x54: case 0x55: case 0x5E: return true;
+    default: return false;
+    }
+}
+
+// What the simulated program card made of a stored program: its decode errors and PNGs.
+using ProgramReader =
+    std::function<bool(const std::string&, std::vector<std::string>&, std::vector<std::string>&)>;
 
 void usage() {
     std::printf(
@@ -45,7 +61,8 @@ void usage() {
         "  without --card   start a simulated card on loopback and run every step against it\n"
         "  --card A:P       talk to the card at address A, TCP port P (read-only steps)\n"
         "  --write          with --card: also set the clock and write, read back and delete\n"
-        "                   the file \"ZMDM\" in the card's ofs store\n");
+        "                   the file \"ZMDM\" in the card's ofs store; on a generation-5\n"
+        "                   card also send the demo program \"P001\"\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -86,8 +103,10 @@ std::string printable(const uint8_t* p, size_t n) {
 
 class Demo {
 public:
-    Demo(const Options& o, std::function<long()> progress, std::function<std::vector<std::string>()> shown = nullptr)
-        : m_opt(o), m_progress(std::move(progress)), m_shown(std::move(shown)) {}
+    Demo(const Options& o, std::function<long()> progress, std::function<std::vector<std::string>()> shown = nullptr,
+         ProgramReader programReader = nullptr)
+        : m_opt(o), m_progress(std::move(progress)), m_shown(std::move(shown)),
+          m_programReader(std::move(programReader)) {}
 
     int run() {
         const char* ip = m_opt.address.c_str();
@@ -110,6 +129,14 @@ public:
             step("delete the file", [&] { return zmDual_cmd_ofsDeleteFormatFile(ip, port, 1, kDemoFile); });
             const int dynPort = m_opt.dynamicPort != 0 ? m_opt.dynamicPort : port;
             step("show dynamic areas and delete them", [&] { return dynamicAreas(ip, dynPort); });
+        }
+        if (!m_opt.realCard) {
+            step("program: scrolling text and a picture",
+                 [&] { return program(ip, m_opt.programPort, 0x0051); });
+        } else if (m_opt.write && generation5Family(m_type & 0xFF)) {
+            step("program: scrolling text and a picture", [&] { return program(ip, port, m_type); });
+        } else {
+            std::printf("    (program step skipped: it needs --write and a generation-5 card)\n");
         }
         if (m_failed == 0) {
             std::printf("report: all %d steps passed\n", m_steps);
@@ -138,6 +165,7 @@ private:
         const int rc = zmDual_cmd_tcpPing(ip, port, &info);
         if (rc != 0) return rc;
         const unsigned family = info.ControllerType & 0xFF;
+        m_type = info.ControllerType;
         std::printf("    controller type 0x%04X (family 0x%02X)\n", info.ControllerType, family);
         if (info.barcodeFlag != 0) std::printf("    barcode %s\n", printable(info.barcode, 16).c_str());
         return 0;
@@ -267,9 +295,96 @@ private:
         return rc;
     }
 
+    // A 32 x 16 picture of the host's own: a green and red checker with a
+    // yellow diagonal.
+    static bool writeDemoPicture(const char* path) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 32, 16);
+        cairo_t* cr = cairo_create(s);
+        for (int y = 0; y < 16; y += 4) {
+            for (int x = 0; x < 32; x += 4) {
+                const bool red = ((x + y) / 4) % 2 == 0;
+                cairo_set_source_rgb(cr, red ? 1 : 0, red ? 0 : 1, 0);
+                cairo_rectangle(cr, x, y, 4, 4);
+                cairo_fill(cr);
+            }
+        }
+        cairo_set_source_rgb(cr, 1, 1, 0);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_line_width(cr, 2);
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, 32, 16);
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        const bool ok = cairo_surface_write_to_png(s, path) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(s);
+        return ok;
+    }
+
+    // A program of two areas: a 64 x 16 single-line text that scrolls
+    // sideways (effect 4) and a 32 x 16 picture at x 64. Writes the text's
+    // preview, sends the file and, on the simulated card, names what it drew.
+    int program(const char* ip, int port, uint16_t type) {
+        zmDual_program_setScreenParams_G56(2, type, 1);
+        zmDual_program_deleteProgram();
+        ProgramHeaderG5 header;
+        std::memset(&header, 0, sizeof header);
+        header.programNumber = 1;
+        if (zmDual_program_addProgram(&header) != 0) return -1;
+
+        AreaHeader textArea{0, 0, 0, 64, 16};
+        TextParamsG5 text;
+        std::memset(&text, 0, sizeof text);
+        text.display[1] = 4;  // scroll sideways
+        text.style.arrMode = 0;
+        text.style.fontSize = 10;
+        text.style.color = 3;  // yellow
+        if (zmDual_program_AddArea(1, &textArea) != 0 ||
+            zmDual_program_fontPath_picturesAreaAddTxt(
+                1, "Hello from zm_sdk_dual_server: a text wider than its area scrolls.",
+                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &text) != 0) {
+            return -1;
+        }
+        AreaHeader pictureArea{0, 64, 0, 32, 16};
+        const uint8_t display[9] = {0x00, 0x01, 0x00, 0x05, 0x00, 0x00, 0x00, 32, 0};
+        if (!writeDemoPicture("demo-picture.png") || zmDual_program_AddArea(2, &pictureArea) != 0 ||
+            zmDual_program_pictureAreaAddPic(2, 0, display, "demo-picture.png") != 0) {
+            return -1;
+        }
+
+        OnePageImage preview;
+        int rc = zmDual_program_pictureAreaGetOnePage(1, 0, &preview);
+        if (rc != 0) return rc;
+        if (std::FILE* f = std::fopen("demo-preview.png", "wb")) {
+            std::fwrite(preview.pngData, 1, preview.byteCount, f);
+            std::fclose(f);
+            std::printf("    preview of the text's first page: demo-preview.png\n");
+        }
+
+        ProgramFileInfoG5 file;
+        rc = zmDual_program_IntegrateProgramFile(&file);
+        if (rc != 0) return rc;
+        const std::string name(file.name, 4);
+        std::printf("    program file \"%s\": %u bytes, CRC-32 %08X\n", name.c_str(), file.length, file.crc);
+        rc = zmDual_cmd_ofsWriteFile(ip, port, file.name, 0, static_cast<int>(file.length), 1, file.data);
+        zmDual_program_freeBuffer(&file);
+        zmDual_program_deleteProgram();
+        if (rc != 0 || !m_programReader) return rc;
+
+        std::vector<std::string> errors, shown;
+        if (!m_programReader(name, errors, shown)) {
+            std::printf("    the card has no program \"%s\"\n", name.c_str());
+            return -101;
+        }
+        for (const auto& e : errors) std::printf("    card: %s\n", e.c_str());
+        for (const auto& png : shown) std::printf("    card drew %s\n", png.c_str());
+        return errors.empty() ? 0 : -102;
+    }
+
     Options m_opt;
     std::function<long()> m_progress;
     std::function<std::vector<std::string>()> m_shown;
+    ProgramReader m_programReader;
+    uint16_t m_type = 0;
     std::vector<uint8_t> m_file;
     int m_steps = 0;
     int m_failed = 0;
@@ -312,13 +427,26 @@ int main(int argc, char** argv) {
             zmDual_ReleaseSdk();
             return 1;
         }
+        SimulatedCard programCard(0x0051, "demo-show");
+        programCard.setProgramScreen(2, 0x0051, 1);
+        if (!programCard.start()) {
+            std::printf("zmdual-demo: could not start the simulated program card\n");
+            zmDual_ReleaseSdk();
+            return 1;
+        }
         opt.port = card.port();
         opt.dynamicPort = dynamicCard.port();
-        std::printf("zmdual-demo: simulated card on %s:%d, generation-5 card on port %d\n", opt.address.c_str(),
-                    opt.port, opt.dynamicPort);
+        opt.programPort = programCard.port();
+        std::printf("zmdual-demo: simulated card on %s:%d, generation-5 cards on ports %d (dynamic areas)"
+                    " and %d (programs)\n",
+                    opt.address.c_str(), opt.port, opt.dynamicPort, opt.programPort);
         rc = Demo(
                  opt, [&card] { return static_cast<long>(card.bytesReceived()); },
-                 [&dynamicCard] { return dynamicCard.shownPages(); })
+                 [&dynamicCard] { return dynamicCard.shownPages(); },
+                 [&programCard](const std::string& name, std::vector<std::string>& errors,
+                                std::vector<std::string>& shown) {
+                     return programCard.programRead(name, errors, shown);
+                 })
                  .run();
     }
     zmDual_ReleaseSdk();

@@ -161,7 +161,7 @@ ZMDUAL_API int zmDual_cmd_tcpNetworkSearch_6G(const char* ip, int port, uint8_t*
 ZMDUAL_API int zmDual_cmd_coerceOnOff(const char* ip, int port, int state);
 ZMDUAL_API int zmDual_cmd_coerceOnOff_uart(const char* portName, int baudIndex, int state);
 /* Timed on/off table: count (0 to 17) entries of 4 bytes, each byte sent as BCD.
- * A count above 17 gives -1 and nothing is sent. */
+ * A count below 0 or above 17 gives -1 and nothing is sent. */
 ZMDUAL_API int zmDual_cmd_timingOnOff(const char* ip, int port, int count, const uint8_t* table);
 ZMDUAL_API int zmDual_cmd_cancelTimingOnOff(const char* ip, int port);
 /* Brightness table of 49 bytes, sent unchanged. */
@@ -296,14 +296,18 @@ ZMDUAL_API int zmDual_cmd_confStartReedFile(const char* ip, int port, char* name
 ZMDUAL_API int zmDual_cmd_uart_confStartReedFile(const char* portName, int baudIndex, char* name,
                                                  uint32_t* value1, uint32_t* value2);
 /* Reads the whole file into dest, which must have room for it: the card decides
- * how many bytes arrive. Bytes already stored stay when a block fails. */
+ * how many bytes arrive. Bytes already stored stay when a block fails.
+ * There is no length argument, so a card that sends more than dest holds writes
+ * past it: size dest from the length the start-read export reported, and read
+ * only from cards you trust. */
 ZMDUAL_API int zmDual_cmd_ofsReedFileBlock(const char* ip, int port, const char* name, uint8_t* dest);
 ZMDUAL_API int zmDual_cmd_uart_ofsReedFileBlock(const char* portName, int baudIndex,
                                                 const char* name, uint8_t* dest);
 ZMDUAL_API int zmDual_cmd_confReedFileBlock(const char* ip, int port, const char* name, uint8_t* dest);
 ZMDUAL_API int zmDual_cmd_uart_confReedFileBlock(const char* portName, int baudIndex,
                                                  const char* name, uint8_t* dest);
-/* Reads the directory into block (count and a new table). */
+/* Reads the directory into block (count and a new table). The count is the
+ * number of entries that arrived, never more than the card announced. */
 ZMDUAL_API int zmDual_cmd_ofsReedDirBlock(const char* ip, int port, OfsDirBlock* block);
 ZMDUAL_API int zmDual_cmd_uart_ofsReedDirBlock(const char* portName, int baudIndex,
                                                OfsDirBlock* block);
@@ -470,6 +474,144 @@ ZMDUAL_STATIC_ASSERT(sizeof(OnePageImage) == 14, "OnePageImage is 14 bytes");
 ZMDUAL_STATIC_ASSERT(offsetof(OnePageImage, byteCount) == 2, "OnePageImage byteCount at 2");
 ZMDUAL_STATIC_ASSERT(offsetof(OnePageImage, pngData) == 6, "OnePageImage pngData at 6");
 
+/* ==== Program building, generation 5 ==================================== */
+
+/*
+ * One program object per process, shared by all program exports. A thread
+ * that does not own it waits 100 ms on its first call, then in 100 ms steps
+ * while another thread owns it; it becomes the owner when no object exists
+ * (and creates one) or when the owner thread has ended (and adopts it).
+ * zmDual_program_deleteProgram ends it from any thread. Area ids and geometry
+ * are ints of which the low 16 bits count. A NULL pointer gives -1 before
+ * anything changes; so does a failure while rendering (the program keeps
+ * what it had). A missing area, or an area of another class than the export
+ * works on, gives -1 and changes nothing.
+ *
+ * Kept for compatibility, worth knowing:
+ * - the file carries the play-period flag (1), not the number of periods;
+ * - a program built without zmDual_program_addProgram has a zero header and
+ *   the file name of four zero bytes;
+ * - font paths are GBK text; picture and frame paths are used as given;
+ * - every program file is also copied to "dataFantx.bin", and each single-line
+ *   text page to "png1_N.png", in the working directory;
+ * - zmDual_program_pictureArea overwrites the header, the name and area 0 of
+ *   the program object, sends the whole object, and leaves the screen
+ *   settings at colour mode 2, pixel mode 0, dual-pixel value 2.
+ */
+
+/* Program header: program number at bytes 1-4; byte 6 is the play-period
+ * flag, which zmDual_program_addPlayPeriodGrp sets. */
+typedef struct ProgramHeaderG5 {
+    uint8_t byte0;
+    uint32_t programNumber;  /* offset 1: 0-999 name "P000".."P999", 1000-9999 the digits */
+    uint8_t params[14];      /* offset 5: params[1] (byte 6) is the play-period flag */
+} ProgramHeaderG5;
+ZMDUAL_STATIC_ASSERT(sizeof(ProgramHeaderG5) == 19, "ProgramHeaderG5 is 19 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramHeaderG5, programNumber) == 1, "programNumber at 1");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramHeaderG5, params) == 5, "ProgramHeaderG5 params at 5");
+
+/* Kind (0 text and picture), then the area's place and size in pixels. */
+typedef struct AreaHeader {
+    uint8_t kind;
+    uint16_t x;       /* offset 1 */
+    uint16_t y;       /* offset 3 */
+    uint16_t width;   /* offset 5 */
+    uint16_t height;  /* offset 7 */
+} AreaHeader;
+ZMDUAL_STATIC_ASSERT(sizeof(AreaHeader) == 9, "AreaHeader is 9 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(AreaHeader, x) == 1, "AreaHeader x at 1");
+ZMDUAL_STATIC_ASSERT(offsetof(AreaHeader, height) == 7, "AreaHeader height at 7");
+
+/* Display bytes of the text's pages (byte 1 the display effect: 4 and 38
+ * scroll a single line sideways, 6 and 40 scroll lines upwards), then the
+ * text's style. */
+typedef struct TextParamsG5 {
+    uint8_t display[9];
+    TextStyle style;  /* offset 9 */
+} TextParamsG5;
+ZMDUAL_STATIC_ASSERT(sizeof(TextParamsG5) == 29, "TextParamsG5 is 29 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(TextParamsG5, style) == 9, "TextParamsG5 style at 9");
+
+/* Up to 8 play periods of 6 bytes; count 0 clears them. */
+typedef struct PlayPeriodGroup {
+    uint8_t count;
+    uint8_t periods[8][6];  /* offset 1 */
+} PlayPeriodGroup;
+ZMDUAL_STATIC_ASSERT(sizeof(PlayPeriodGroup) == 49, "PlayPeriodGroup is 49 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(PlayPeriodGroup, periods) == 1, "periods at 1");
+
+/* A program file for the host to send with zmDual_cmd_ofsWriteFile (name,
+ * type, length, flag 1, data). Release data with zmDual_program_freeBuffer. */
+typedef struct ProgramFileInfoG5 {
+    char name[4];     /* not NUL-terminated */
+    uint8_t type;     /* offset 4: 0 */
+    uint32_t length;  /* offset 5: bytes, the closing CRC-32 included */
+    uint8_t* data;    /* offset 9 */
+    uint32_t crc;     /* offset 17: CRC-32 of the bytes before it (the last 4 bytes) */
+} ProgramFileInfoG5;
+ZMDUAL_STATIC_ASSERT(sizeof(ProgramFileInfoG5) == 21, "ProgramFileInfoG5 is 21 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG5, length) == 5, "length at 5");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG5, data) == 9, "data at 9");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG5, crc) == 17, "crc at 17");
+
+/* Destroys the program object (both names do the same); 0, also without one. */
+ZMDUAL_API int zmDual_program_deleteProgram(void);
+ZMDUAL_API int zmDual_program_deleteProgram_G6(void);
+/* Header and file name; -1 and nothing stored for a number above 9999. */
+ZMDUAL_API int zmDual_program_addProgram(const ProgramHeaderG5* header);
+ZMDUAL_API int zmDual_program_changeProgramParams(const ProgramHeaderG5* header);
+/* Adds an area of header->kind under areaId, replacing an area with that id
+ * (the new one goes to the end of the list). -1 with nothing removed for a
+ * kind not made here, or for a 256th id. */
+ZMDUAL_API int zmDual_program_AddArea(int areaId, const AreaHeader* header);
+/* Removes the area; 0xFFFF with no such area removes every area. 0. */
+ZMDUAL_API int zmDual_program_deleteArea(int areaId);
+/* 0, or 29 for an unknown id. */
+ZMDUAL_API int zmDual_program_MoveArea(int areaId, int x, int y, int width, int height);
+/* Text (GBK) in a text and picture area, drawn in a font family (GBK name) or
+ * from a font file (GBK path); ChangeTxt keeps the font (both names). */
+ZMDUAL_API int zmDual_program_picturesAreaAddTxt(int areaId, const char* text,
+                                                 const char* fontFamily,
+                                                 const TextParamsG5* params);
+ZMDUAL_API int zmDual_program_fontPath_picturesAreaAddTxt(int areaId, const char* text,
+                                                          const char* fontPath,
+                                                          const TextParamsG5* params);
+ZMDUAL_API int zmDual_program_picturesAreaChangeTxt(int areaId, const char* text,
+                                                    const TextParamsG5* params);
+ZMDUAL_API int zmDual_program_fontPath_picturesAreaChangeTxt(int areaId, const char* text,
+                                                             const TextParamsG5* params);
+/* Inserts a PNG picture page before position pageIndex, with its 9 display
+ * bytes; -1 (and a message) when the file cannot be opened. */
+ZMDUAL_API int zmDual_program_pictureAreaAddPic(int areaId, int pageIndex,
+                                                const uint8_t* display9, const char* pngPath);
+/* Area frame: 7 frame bytes (bytes 1-6 are used) and a PNG whose height is the
+ * frame's thickness. 0 also when the area already has a frame (unchanged);
+ * -1 when the PNG does not load. */
+ZMDUAL_API int zmDual_program_picturesAreaAddFrame(int areaId, const uint8_t* frame7,
+                                                   const char* pngPath);
+ZMDUAL_API int zmDual_program_pictureAreaRemoveFrame(int areaId);
+/* Preview of one page as PNG bytes that the area keeps until its next
+ * preview. Pages are the text's pages (or lines in single-line mode), then
+ * the pictures; a page past the end shows the last. 0 or -1 (*out zeroed). */
+ZMDUAL_API int zmDual_program_pictureAreaGetOnePage(int areaId, int pageNum, OnePageImage* out);
+/* Program frame around the screen: 7 parameter bytes and a PNG. -1 and
+ * nothing changed when the PNG does not load (both names do the same). */
+ZMDUAL_API int zmDual_program_addFrame(const uint8_t* frame7, const char* pngPath);
+ZMDUAL_API int zmDual_program_changeFrame(const uint8_t* frame7, const char* pngPath);
+ZMDUAL_API int zmDual_program_removeFrame(void);
+/* -1 and nothing stored for a count above 8. */
+ZMDUAL_API int zmDual_program_addPlayPeriodGrp(const PlayPeriodGroup* group);
+/* Renders every area and writes the program file into *out (a copy the
+ * caller frees with zmDual_program_freeBuffer). Areas of classes that have no
+ * generation-5 record are left out with an "Error:" line. 0, or -1 with *out
+ * zeroed. */
+ZMDUAL_API int zmDual_program_IntegrateProgramFile(ProgramFileInfoG5* out);
+/* Frees info->data and sets it to NULL; 0. */
+ZMDUAL_API int zmDual_program_freeBuffer(ProgramFileInfoG5* info);
+/* Builds program "P000" with an empty area 0 (943, 0, 80 x 80) in the program
+ * object and sends it over TCP as a file write; the locks are released before
+ * connecting. 0, or the connect or send result. The first argument is not used. */
+ZMDUAL_API int zmDual_program_pictureArea(int unused, const char* ip, int port);
 /* ==== Clock areas ======================================================= */
 
 /* What a clock area shows (37 bytes). Arrangement 1 puts date, week and time on
@@ -777,7 +919,8 @@ ZMDUAL_STATIC_ASSERT(sizeof(CardListEntry) == 20, "CardListEntry is 20 bytes");
 /* One relay per process: the servers share one running flag and one card list.
  * Opens the relay's listening port for cards on every interface and starts
  * accepting them; a non-zero handle, or 0 (port outside 1 to 65535, port
- * unusable). */
+ * unusable). At most 256 card connections wait for identification at once; a
+ * connection beyond them is closed as soon as it is accepted. */
 ZMDUAL_API int zmDual_Start_Server(int port);
 /* Stops every relay loop (stopping any handle stops every server) and joins the
  * accept thread of handle; 0, or -1 when every zmDual_Start_Server and

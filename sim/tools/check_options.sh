@@ -72,6 +72,7 @@ done
 # ---- a card on a free port; waits for its port line ----
 start() {
   out=$1; shift
+  : >"$out"  # exists before the poll reads it, however late the background shell opens it
   "$prog" --tcp 0 --barcode G6CARD0123456789 "$@" >"$out" 2>&1 &
   pids+=($!)
   port=""

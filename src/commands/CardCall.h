@@ -47,7 +47,7 @@ constexpr int kMaxTimingEntries = 17;
 
 // Checked by the export (before connecting) and by KS_command alike.
 inline bool timingArgsOk(int entries, const uint8_t* table) {
-    return entries <= kMaxTimingEntries && (entries == 0 || table != nullptr);
+    return entries >= 0 && entries <= kMaxTimingEntries && (entries == 0 || table != nullptr);
 }
 
 // One exec_cmd, refusing (-1, nothing sent) a request the writers cannot build.

@@ -22,12 +22,13 @@ int query(const char* ip, int port, Control which, uint8_t* out, const Payload& 
     return runControl(tcp(ip, port), which, data, out);
 }
 
+// The whole count is checked: 256 must not pass as an empty table.
 int timingOnOff(const CardLink& link, int count, const uint8_t* table) {
-    if (!timingArgsOk(count & 0xFF, table)) {
+    if (!timingArgsOk(count, table)) {
         return -1;
     }
     return withCard(link, [&](KS_command& card) {
-        return card.cmd_timingOnOff(static_cast<uint8_t>(count & 0xFF), table);
+        return card.cmd_timingOnOff(static_cast<uint8_t>(count), table);
     });
 }
 

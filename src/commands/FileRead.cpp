@@ -99,22 +99,23 @@ int KS_command::cmd_ofsReedDirBlock(OfsDirBlock* block) {
         }
         const bool last = answer[0] != 0;
         const uint16_t k = static_cast<uint16_t>(answer[3] | (answer[4] << 8));
-        if (k == 0 && !last) {
-            return -1;
+        // The entries the block carries: what it claims, as far as its data reaches.
+        size_t carried = static_cast<size_t>(capacity - kDirBlockHead) / kEntrySize;
+        if (carried > k) {
+            carried = k;
+        }
+        if (carried == 0 && !last) {
+            return -1;  // no progress: the card would keep us here for ever
         }
         // Only what the announced table holds is kept.
-        const size_t at = received * kEntrySize;
-        size_t n = static_cast<size_t>(capacity - kDirBlockHead);
-        if (n > k * kEntrySize) {
-            n = k * kEntrySize;
+        size_t kept = received < announced ? announced - received : 0;
+        if (kept > carried) {
+            kept = carried;
         }
-        if (at >= room) {
-            n = 0;
-        } else if (n > room - at) {
-            n = room - at;
+        if (kept > 0) {
+            std::memcpy(table + received * kEntrySize, answer + kDirBlockHead, kept * kEntrySize);
         }
-        std::memcpy(table + at, answer + kDirBlockHead, n);
-        received += k;
+        received += static_cast<uint32_t>(carried);
         if (last) {
             break;
         }
@@ -123,6 +124,7 @@ int KS_command::cmd_ofsReedDirBlock(OfsDirBlock* block) {
         }
         offer = nextOffer(capacity);
     }
+    // The entries that arrived, never more than the table was made for.
     if (received < announced) {
         block->count = static_cast<uint16_t>(received);
     }

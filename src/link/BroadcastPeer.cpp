@@ -156,7 +156,9 @@ int BroadcastPeer::ProbeWifiModule() {
     Send(kProbe, sizeof kProbe);
     std::vector<uint8_t> buf(kWorkBuffer, 0);
     int len = static_cast<int>(buf.size());
-    return Recv(buf.data(), len, 4);
+    rc = Recv(buf.data(), len, 4);
+    // Silence is no module: nothing more may go out, the password least of all.
+    return rc == 0 && m_sender.empty() ? -1 : rc;
 }
 
 int BroadcastPeer::ProbeController() {

@@ -21,6 +21,7 @@ public:
     // tries = one-second waits.
     int Recv(uint8_t* buf, int& len, int tries) override;
     void CloseAll();
+    // "AT" to the module; -1 when nothing answered it in the four tries.
     int ProbeWifiModule();
     int ProbeController();
     int cmd_AT(const char* text, int len);

@@ -17,6 +17,7 @@ constexpr int16_t kDataCapacity = 0x4000;
 constexpr int kSendWaitMs = 3000;
 constexpr int kAnswerWaitMs = 4000;
 constexpr short kExceptional = POLLERR | POLLPRI;
+constexpr int kRunCheckMs = 100;
 
 int64_t NowMs() {
     using namespace std::chrono;
@@ -37,6 +38,24 @@ std::string TextUpToZero(const uint8_t* p, size_t from, size_t to) {
     return std::string(reinterpret_cast<const char*>(p + from), end - from);
 }
 
+// Polls in slices while the server lives: the poll's result, or -2 once it stopped.
+int PollWhileRunning(pollfd& p, int timeoutMs, const ServerRun* run) {
+    if (run == nullptr) {
+        return platform::PollSockets(&p, 1, timeoutMs);
+    }
+    for (;;) {
+        if (!run->live()) {
+            return -2;
+        }
+        const int slice = timeoutMs < kRunCheckMs ? timeoutMs : kRunCheckMs;
+        int rc = platform::PollSockets(&p, 1, slice);
+        timeoutMs -= slice;
+        if (rc != 0 || timeoutMs <= 0) {
+            return rc;
+        }
+    }
+}
+
 bool IsGeneration5(uint8_t family) {
     return (family >= 0x50 && family <= 0x55) || family == 0x5E || family == 0x5F;
 }
@@ -46,12 +65,12 @@ bool IsGeneration6(uint8_t family) {
 
 }  // namespace
 
-int SendWithTimeout(int& fd, const uint8_t* bytes, size_t len) {
+int SendWithTimeout(int& fd, const uint8_t* bytes, size_t len, const ServerRun* run) {
     if (fd < 0) {
         return -1;
     }
     pollfd p{fd, static_cast<short>(POLLOUT | POLLPRI), 0};
-    if (platform::PollSockets(&p, 1, kSendWaitMs) <= 0 || (p.revents & POLLNVAL) != 0) {
+    if (PollWhileRunning(p, kSendWaitMs, run) <= 0 || (p.revents & POLLNVAL) != 0) {
         return -1;
     }
     if ((p.revents & kExceptional) != 0) {
@@ -66,7 +85,7 @@ int SendWithTimeout(int& fd, const uint8_t* bytes, size_t len) {
 }
 
 int RecvWithTimeout(int& fd, uint8_t* buf, size_t cap, size_t& len, std::string& id,
-                    int64_t deadlineMs) {
+                    int64_t deadlineMs, const ServerRun* run) {
     len = 0;
     while (fd >= 0) {
         int64_t left = deadlineMs - NowMs();
@@ -74,7 +93,7 @@ int RecvWithTimeout(int& fd, uint8_t* buf, size_t cap, size_t& len, std::string&
             return -1;
         }
         pollfd p{fd, static_cast<short>(POLLIN | POLLPRI), 0};
-        int rc = platform::PollSockets(&p, 1, static_cast<int>(left));
+        int rc = PollWhileRunning(p, static_cast<int>(left), run);
         if (rc == 0) {
             continue;  // the deadline is looked at again
         }
@@ -107,7 +126,7 @@ int RecvWithTimeout(int& fd, uint8_t* buf, size_t cap, size_t& len, std::string&
     return -1;
 }
 
-int IdentifyCard(int& cardSock, int& generation, std::string& barcode) {
+int IdentifyCard(int& cardSock, int& generation, std::string& barcode, const ServerRun* run) {
     LedKWPacket frame;
     std::vector<uint8_t> wire(kWireBuffer, 0);
     std::vector<uint8_t> data(kDataBuffer, 0);
@@ -115,12 +134,12 @@ int IdentifyCard(int& cardSock, int& generation, std::string& barcode) {
     std::string id;
 
     frame.PackSearch(wire.data(), wire.size(), wireLen);
-    if (wireLen == 0 || SendWithTimeout(cardSock, wire.data(), wireLen) != 0) {
+    if (wireLen == 0 || SendWithTimeout(cardSock, wire.data(), wireLen, run) != 0) {
         return -1;
     }
     // One wait for the answer, heartbeats before it included.
     const int64_t deadline = NowMs() + kAnswerWaitMs;
-    int rc = RecvWithTimeout(cardSock, wire.data(), wire.size(), wireLen, id, deadline);
+    int rc = RecvWithTimeout(cardSock, wire.data(), wire.size(), wireLen, id, deadline, run);
     if (rc == 1) {
         if (id.empty()) {
             return -1;
@@ -141,7 +160,7 @@ int IdentifyCard(int& cardSock, int& generation, std::string& barcode) {
             wireLen = rest;
             continue;
         }
-        rc = RecvWithTimeout(cardSock, wire.data(), wire.size(), wireLen, id, deadline);
+        rc = RecvWithTimeout(cardSock, wire.data(), wire.size(), wireLen, id, deadline, run);
         if (rc != 0) {
             return -1;  // an announcement here is no answer either
         }
@@ -162,10 +181,10 @@ int IdentifyCard(int& cardSock, int& generation, std::string& barcode) {
             return -1;
         }
         frame.PackG5(0xA4, 0x02, nullptr, 0, wire.data(), wire.size(), wireLen);
-        if (wireLen == 0 || SendWithTimeout(cardSock, wire.data(), wireLen) != 0) {
+        if (wireLen == 0 || SendWithTimeout(cardSock, wire.data(), wireLen, run) != 0) {
             return -1;
         }
-        rc = RecvWithTimeout(cardSock, wire.data(), wire.size(), wireLen, id, NowMs() + kAnswerWaitMs);
+        rc = RecvWithTimeout(cardSock, wire.data(), wire.size(), wireLen, id, NowMs() + kAnswerWaitMs, run);
         if (rc != 0) {
             return -1;
         }

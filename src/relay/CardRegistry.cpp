@@ -1,11 +1,17 @@
 #include "relay/CardRegistry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
-constexpr auto kCardTimeout = std::chrono::seconds(60);
-}
+constexpr std::chrono::milliseconds kCardTimeout = std::chrono::seconds(60);
+std::atomic<int64_t> g_cardTimeoutMs{kCardTimeout.count()};
+}  // namespace
+
+void SetCardTimeout(std::chrono::milliseconds limit) { g_cardTimeoutMs.store(limit.count()); }
+
+std::chrono::milliseconds CardTimeout() { return std::chrono::milliseconds(g_cardTimeoutMs.load()); }
 
 CardRegistry& TheCardRegistry() {
     static CardRegistry registry;
@@ -37,7 +43,7 @@ bool IsCardTimedOut(uint64_t session) {
     if (it == r.heartbeatBySession.end()) {
         return false;
     }
-    return now - it->second.lastData > kCardTimeout;
+    return now - it->second.lastData > CardTimeout();
 }
 
 void PublishCardPort(const std::string& barcode, int port) {

@@ -31,8 +31,12 @@ CardRegistry& TheCardRegistry();
 // The session's record gets now; a session without one gets {now, port}.
 void TouchCardHeartbeat(uint64_t session, int port, RelayTime now);
 void EraseCardHeartbeat(uint64_t session);
-// Strictly more than 60 s since the last data; false without a record.
+// Strictly more than the card time-out (60 s) since the last data; false
+// without a record.
 bool IsCardTimedOut(uint64_t session);
+// Tests shorten the card time-out; it stays whole milliseconds.
+void SetCardTimeout(std::chrono::milliseconds limit);
+std::chrono::milliseconds CardTimeout();
 
 // The newest session of a barcode overwrites an older entry.
 void PublishCardPort(const std::string& barcode, int port);

@@ -51,6 +51,12 @@ Flush FlushTo(int fd, Pending& p) {
     return result;
 }
 
+// Readable now, without waiting and without taking anything.
+bool CardHasBytesWaiting(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return platform::PollSockets(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
 void Drop(int& fd) {
     platform::CloseTcp(fd);
     fd = -1;
@@ -82,8 +88,7 @@ void AcceptClientsThread(int listenSock, std::atomic<int>* slot, std::atomic<int
     }
 }
 
-void RunChannel(int listenSock, int cardSock, int port, const std::atomic<int>* running,
-                uint64_t session) {
+void RunChannel(int listenSock, int cardSock, int port, const ServerRun& run, uint64_t session) {
     std::atomic<int> slot{-1};
     std::atomic<int> acceptRun{1};
     boost::thread acceptor;
@@ -101,8 +106,13 @@ void RunChannel(int listenSock, int cardSock, int port, const std::atomic<int>* 
     Pending toCard;
     int client = -1;
 
-    bool live = accepting && running->load() != 0;
+    bool live = accepting && run.live();
     while (live) {
+        // A card whose bytes wait unread behind a full buffer for the client
+        // is still sending: its waiting bytes count as heard from.
+        if (toClient.room() == 0 && CardHasBytesWaiting(cardSock)) {
+            TouchCardHeartbeat(session, port, RelayNow());
+        }
         if (IsCardTimedOut(session)) {
             break;
         }
@@ -130,11 +140,11 @@ void RunChannel(int listenSock, int cardSock, int port, const std::atomic<int>* 
                 Drop(client);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(kRoundMs));
-            live = running->load() != 0;
+            live = run.live();
             continue;
         }
         if (rc == 0) {
-            live = running->load() != 0;
+            live = run.live();
             continue;
         }
         const short cardEv = fds[0].revents;
@@ -164,7 +174,7 @@ void RunChannel(int listenSock, int cardSock, int port, const std::atomic<int>* 
                 size_t len = static_cast<size_t>(n);
                 UpdateHeartbeat(session, port, cardChunk.data(), len);
                 if (client < 0) {
-                    live = running->load() != 0;
+                    live = run.live();
                     continue;
                 }
                 toClient.append(cardChunk.data(), len);
@@ -178,7 +188,7 @@ void RunChannel(int listenSock, int cardSock, int port, const std::atomic<int>* 
                 toCard.append(clientChunk.data(), static_cast<size_t>(n));
             }
         }
-        live = running->load() != 0;
+        live = run.live();
     }
 
     platform::CloseTcp(cardSock);

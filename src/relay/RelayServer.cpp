@@ -1,5 +1,6 @@
 #include "relay/RelayServer.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <sys/socket.h>
 
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
@@ -19,14 +22,17 @@
 #include "relay/Channel.h"
 
 std::atomic<int> g_serverRunning{0};
+std::atomic<uint64_t> g_serverEpoch{0};
 
 namespace {
 
-constexpr int kCardBacklog = 5;
+// A thousand cards reconnecting after a restart must not queue for minutes.
+constexpr int kCardBacklog = SOMAXCONN;
 constexpr int kClientBacklog = 2;
 constexpr int kBindRetries = 5;
 constexpr int kBindRetryMs = 200;
 constexpr int kAcceptPauseMs = 5;
+constexpr int64_t kRefusalLineMs = 1000;
 // Identification may take two send and answer waits (3 s + 4 s each); a
 // channel ends within a round and its client-accept wait of 1 s.
 constexpr int kUnloadWaitMs = 16000;
@@ -52,16 +58,57 @@ struct LiveSession {
     ~LiveSession() { g_liveSessions.fetch_sub(1); }
 };
 
-void StartCardSession(int cardSock) {
+// Gives the place among the unidentified sessions back when identification ends.
+struct UnidentifiedPlace {
+    std::shared_ptr<std::atomic<int>> count;
+    void leave() {
+        if (count) {
+            count->fetch_sub(1);
+            count.reset();
+        }
+    }
+    ~UnidentifiedPlace() { leave(); }
+};
+
+int64_t SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// One line a second at most, however many connections a flood brings.
+void NoteRefusedConnection() {
+    static std::atomic<uint64_t> refused{0};
+    static std::atomic<int64_t> lastLineMs{INT64_MIN / 2};
+    refused.fetch_add(1);
+    const int64_t now = SteadyMs();
+    int64_t last = lastLineMs.load();
+    if (now - last < kRefusalLineMs || !lastLineMs.compare_exchange_strong(last, now)) {
+        return;
+    }
+    std::printf("relay: %d card connections wait for identification; %llu more closed at once\n",
+                kMaxUnidentifiedSessions, static_cast<unsigned long long>(refused.exchange(0)));
+    std::fflush(stdout);
+}
+
+void StartCardSession(int cardSock, uint64_t epoch, const std::shared_ptr<std::atomic<int>>& unidentified) {
+    if (unidentified->fetch_add(1) >= kMaxUnidentifiedSessions) {
+        unidentified->fetch_sub(1);
+        platform::CloseTcp(cardSock);
+        NoteRefusedConnection();
+        return;
+    }
     g_liveSessions.fetch_add(1);
     try {
-        boost::thread session(CardSessionThread, cardSock);
+        boost::thread session(CardSessionThread, cardSock, epoch, unidentified);
         session.detach();
     } catch (const std::exception&) {
         g_liveSessions.fetch_sub(1);
+        unidentified->fetch_sub(1);
         platform::CloseTcp(cardSock);
     }
 }
+
+ServerRun RunOf(uint64_t epoch) { return ServerRun{&g_serverRunning, &g_serverEpoch, epoch}; }
 
 // Built at load, before anything a session touches, so that it is destroyed
 // first: unloading stops every loop and waits, bounded, for live sessions
@@ -94,8 +141,10 @@ RelayUnloadGuard g_relayUnloadGuard;
 
 int LiveCardSessions() { return g_liveSessions.load(); }
 
-void AcceptCardsThread(int listenSock) {
-    while (g_serverRunning.load() != 0) {
+void AcceptCardsThread(int listenSock, uint64_t epoch) {
+    const ServerRun run = RunOf(epoch);
+    auto unidentified = std::make_shared<std::atomic<int>>(0);
+    while (run.live()) {
         int rc = platform::SetSocketNonBlocking(listenSock);
         if (rc != 0) {
             std::printf("ioctlsocket failed with error: %ld\n", static_cast<long>(rc));
@@ -108,18 +157,25 @@ void AcceptCardsThread(int listenSock) {
             if (card < 0) {
                 break;
             }
-            StartCardSession(card);
+            StartCardSession(card, epoch, unidentified);
         }
     }
     platform::CloseTcp(listenSock);
 }
 
-void CardSessionThread(int cardSock) {
+void CardSessionThread(int cardSock, uint64_t epoch, std::shared_ptr<std::atomic<int>> unidentified) {
     LiveSession live;
+    UnidentifiedPlace place{std::move(unidentified)};
+    const ServerRun run = RunOf(epoch);
     const uint64_t session = g_nextSession.fetch_add(1);
     int generation = 0;
     std::string barcode;
-    int rc = IdentifyCard(cardSock, generation, barcode);
+    int rc = IdentifyCard(cardSock, generation, barcode, &run);
+    place.leave();
+    if (!run.live()) {
+        platform::CloseTcp(cardSock);  // the server stopped meanwhile: nothing to report
+        return;
+    }
     if (rc != 0) {
         platform::CloseTcp(cardSock);
         std::printf("error:%d\n", rc);
@@ -133,7 +189,7 @@ void CardSessionThread(int cardSock) {
     }
     bool channelRan = false;
     if (port > 0 && platform::ListenOn(relaySock, kClientBacklog) == 0) {
-        RunChannel(relaySock, cardSock, port, &g_serverRunning, session);
+        RunChannel(relaySock, cardSock, port, run, session);
         channelRan = true;
     }
     EraseCardHeartbeat(session);
@@ -167,7 +223,7 @@ int StartRelayServer(int port) {
     }
     a.next = handle == INT_MAX ? 1 : handle + 1;
     try {
-        a.byHandle[handle] = std::make_unique<boost::thread>(AcceptCardsThread, listenSock);
+        a.byHandle[handle] = std::make_unique<boost::thread>(AcceptCardsThread, listenSock, g_serverEpoch.load());
     } catch (const std::exception&) {
         a.byHandle.erase(handle);
         platform::CloseTcp(listenSock);
@@ -177,6 +233,8 @@ int StartRelayServer(int port) {
 }
 
 int StopRelayServer(int handle) {
+    // Before the flag: a start that follows at once takes the new epoch.
+    g_serverEpoch.fetch_add(1);
     if (g_serverRunning.exchange(0) != 0 && handle != 0) {
         std::unique_ptr<boost::thread> thread;
         {

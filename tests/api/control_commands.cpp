@@ -3,6 +3,7 @@
 // and their truncation, the raw exchanges and the identification gate.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <ctime>
@@ -180,7 +181,10 @@ TEST(ControlCommands, CheckTimeSendsTheLocalClockInBcd) {
 TEST(ControlCommands, TimingTableOfMoreThanSeventeenEntriesIsRefusedUnsent) {
     LoopbackCard card;
     uint8_t table[18 * 4] = {};
-    EXPECT_EQ(zmDual_cmd_timingOnOff(kLoopback, card.port(), 18, table), -1);
+    // The whole count is looked at: 256 is no empty table, 273 no table of 17.
+    for (int count : {18, 256, 273, -256, -1, INT_MAX, INT_MIN}) {
+        EXPECT_EQ(zmDual_cmd_timingOnOff(kLoopback, card.port(), count, table), -1) << count;
+    }
     EXPECT_EQ(card.server.accepted(), 0u);
     EXPECT_EQ(zmDual_cmd_timingOnOff(kLoopback, card.port(), 17, table), 0);
     auto sent = card.commands(0xA2, 0x06);

@@ -375,23 +375,70 @@ TEST(Directory, TheCountFollowsWhatArrivedButNeverExceedsTheTable) {
     zmDual_cmd_ofs_freeDirBlock(&block);
 }
 
+// Directory block: last flag, 2 bytes passed over, the entries it claims, then entries.
+Bytes dirBlock(bool last, uint16_t claimed, size_t entries, size_t extraBytes = 0) {
+    Bytes b = {static_cast<uint8_t>(last ? 1 : 0), 0, 0, static_cast<uint8_t>(claimed & 0xFF),
+               static_cast<uint8_t>(claimed >> 8)};
+    for (size_t i = 0; i < entries; ++i) {
+        const Bytes e = HexBytes("46 30 30 30 10 05 00 00 00 00 B0 C0 D0");
+        for (uint8_t x : e) b.push_back(x);
+        b[b.size() - 10] = static_cast<uint8_t>(0x30 + i % 10);  // name "F00" + digit
+        b[b.size() - 1] = static_cast<uint8_t>(i);
+    }
+    b.insert(b.end(), extraBytes, 0xEE);
+    return b;
+}
+
+// A block is worth the entries it carries, whatever it claims: the count is
+// what arrived, and the next request asks for the entry after them.
+TEST(Directory, TheCountIsWhatTheBlocksCarriedNotWhatTheyClaimed) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> blocks;
+        uint16_t count;
+        std::vector<std::string> requests;
+    };
+    const std::vector<Case> cases = {
+        {"one block claiming 60 with one entry", {dirBlock(true, 60, 1)}, 1, {"00 00"}},
+        {"a part entry does not count", {dirBlock(true, 60, 1, 7)}, 1, {"00 00"}},
+        {"claims 5 carries 3, then 2 of 2", {dirBlock(false, 5, 3), dirBlock(true, 2, 2)}, 5, {"00 00", "03 00"}},
+        {"carries more than it claims", {dirBlock(true, 2, 4)}, 2, {"00 00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackCard card;
+        dirSetup(card, 0, 20, 60);
+        for (const Bytes& b : c.blocks) card.sim.scriptAnswer(Match::command(0xA1, 0x07), Answer::data(b), 1);
+        OfsDirBlock block{0, 0, nullptr};
+        ASSERT_EQ(zmDual_cmd_ofsReedDirBlock(kLoopback, card.port(), &block), 0);
+        EXPECT_EQ(+block.count, c.count);
+        std::vector<std::string> requests;
+        for (auto& r : card.commands(0xA1, 0x07)) requests.push_back(ToHex(r.data));
+        EXPECT_EQ(requests, c.requests);
+        OfsFileAttr attr;
+        for (uint16_t i = 0; i < c.count; ++i) {
+            ASSERT_EQ(zmDual_cmd_getFileAttr(&block, i, &attr), 0);
+            EXPECT_EQ(attr.bytes[0], 0x46) << i;  // never a zeroed entry
+        }
+        EXPECT_EQ(zmDual_cmd_getFileAttr(&block, c.count, &attr), -1);
+        zmDual_cmd_ofs_freeDirBlock(&block);
+    }
+}
+
+// Blocks that always say more is to come end the listing once the next first
+// index no longer fits the 16-bit request field.
 TEST(Directory, BlocksPastTheLastIndexARequestCanNameEndTheListing) {
     LoopbackCard card;
-    dirSetup(card, 2, 20, 3);
-    // Each block claims 0xFFFF entries and more to come; the second one leaves
-    // no first index a 16-bit request could carry.
-    Bytes claim = HexBytes("00 00 00 FF FF");
-    const Bytes entry = HexBytes("46 30 30 30 10 05 00 00 00 00 B0 C0 D0");
-    claim.insert(claim.end(), entry.begin(), entry.end());
-    card.sim.scriptAnswer(Match::command(0xA1, 0x07), Answer::data(claim), 2);
+    dirSetup(card, 0, 20, 3);
+    const Bytes full = dirBlock(false, 78, 78);  // the most a 1024-byte answer carries
+    card.sim.on(0xA1, 0x07, [full](const cardsim::Request&, cardsim::CardState&) { return Answer::data(full); });
     OfsDirBlock block{0, 0, nullptr};
     EXPECT_EQ(zmDual_cmd_ofsReedDirBlock(kLoopback, card.port(), &block), -1);
     auto blocks = card.commands(0xA1, 0x07);
-    ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(ToHex(blocks[0].data), "00 00");
-    EXPECT_EQ(ToHex(blocks[1].data), "FF FF");
+    ASSERT_EQ(blocks.size(), 841u);  // 841 x 78 entries pass 65535
+    EXPECT_EQ(ToHex(blocks.back().data), "F0 FF");
     EXPECT_EQ(+block.count, 3);
-    EXPECT_EQ(ToHex(block.table, 13), ToHex(entry));
+    EXPECT_EQ(ToHex(block.table, 13), ToHex(Bytes(full.begin() + 5, full.begin() + 18)));
     zmDual_cmd_ofs_freeDirBlock(&block);
 }
 

@@ -188,4 +188,20 @@ TEST_F(WifiModuleTest, SilentModuleAfterTheProbeGivesMinusOneAndTheLine) {
     EXPECT_EQ(module->texts(), (Texts{"AT", "AT+CHECKPAR"}));
 }
 
+// A module that answers nothing, not even "AT", hears nothing after it: no
+// access-point name and password broadcast, no read-back query.
+TEST_F(WifiModuleTest, SilentModuleReceivesOnlyTheProbe) {
+    module->setResponder([](const std::string&) -> std::optional<std::string> { return std::nullopt; });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(zmDual_cmd_AT_setWifiSsidPwd("Shop", "secret12"), -1);
+    EXPECT_EQ(module->texts(), Texts{"AT"});
+
+    module->clearTexts();
+    Outputs o(11);
+    EXPECT_EQ(GetNew(o), -1);
+    EXPECT_EQ(module->texts(), Texts{"AT"});
+    for (size_t i = 1; i <= 11; ++i) EXPECT_EQ(o.text(i), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the probe's failure, no read-back line
+}
+
 }  // namespace

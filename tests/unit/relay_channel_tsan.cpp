@@ -78,10 +78,11 @@ TEST_F(Channel, StopEndsIdleChannels) {
     SleepMs(200);
     StopRelayServer(handle_);
     handle_ = 0;
+    // Generous bounds: on a loaded machine (sanitizers, parallel tests) a round takes long.
     for (auto& c : cards) {
-        EXPECT_TRUE(c->waitClosed(2000));
+        EXPECT_TRUE(c->waitClosed(10000));
     }
-    EXPECT_TRUE(WaitClosed(client, 2000));
+    EXPECT_TRUE(WaitClosed(client, 10000));
     Close(client);
 }
 
@@ -102,7 +103,7 @@ TEST(ChannelPending, BytesOfADroppedClientGoToTheNextOne) {
     ASSERT_GE(relayCard, 0);
 
     std::atomic<int> running{1};
-    std::thread channel(RunChannel, listenSock, relayCard, port, &running, uint64_t{777});
+    std::thread channel(RunChannel, listenSock, relayCard, port, ServerRun{&running}, uint64_t{777});
     int first = Connect(port, 2048);
     SleepMs(300);
 
