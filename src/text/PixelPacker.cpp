@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__) && !defined(ZMDUAL_SCALAR_PACKER)
+#define ZMDUAL_PACK_SSE2 1
+#include <emmintrin.h>
+#endif
 #include <stdexcept>
 
 #include "areas/KWarea.h"
@@ -53,6 +57,53 @@ void litPlaneTable(const PackSettings& s, uint8_t table[8]) {
     }
 }
 
+#ifdef ZMDUAL_PACK_SSE2
+// Lit bits of two neighbouring pixels (plane k in bit 8k + 1 for the first,
+// 8k for the second) by their over-the-threshold channel bits: blue, green,
+// red, alpha of the first in bits 0 to 3, of the second in bits 4 to 7. One
+// table per way of lighting planes, built once.
+const uint32_t* pairTable(const PackSettings& s) {
+    struct Tables {
+        uint32_t pair[4][256];
+        Tables() {
+            const PackSettings kinds[4] = {{1, 0, 0}, {2, 0, 0}, {2, 0, 1}, {3, 0, 0}};
+            for (int t = 0; t < 4; ++t) {
+                uint8_t table[8];
+                litPlaneTable(kinds[t], table);
+                uint32_t spread[8];
+                for (int code = 0; code < 8; ++code) {
+                    spread[code] = (table[code] & 1u) | ((table[code] & 2u) << 7) |
+                                   ((table[code] & 4u) << 14);
+                }
+                for (int h = 0; h < 256; ++h) {
+                    pair[t][h] = (spread[h & 7] << 1) | spread[(h >> 4) & 7];
+                }
+            }
+        }
+    };
+    static const Tables tables;
+    const int t = s.colorMode == 1 ? 0 : s.colorMode == 2 ? (s.dualPixel == 1 ? 2 : 1) : 3;
+    return tables.pair[t];
+}
+
+// Lit bits of the byte made by the 8 pixels at px, as spread[] gives them.
+inline uint32_t eightPixels(const uint8_t* px, const uint32_t* pairs) {
+    const __m128i floor = _mm_set1_epi8(static_cast<char>(kLitAbove + 1));
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 16));
+    // A channel is over the threshold when max(channel, 97) is the channel.
+    const uint32_t lo =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(a, floor), a)));
+    const uint32_t hi =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(b, floor), b)));
+    const uint32_t over = lo | (hi << 16);
+    if ((over & 0x77777777u) == 0) {
+        return 0;  // alpha alone lights nothing
+    }
+    return (pairs[over & 0xFF] << 6) | (pairs[(over >> 8) & 0xFF] << 4) |
+           (pairs[(over >> 16) & 0xFF] << 2) | pairs[over >> 24];
+}
+#else
 // True when none of the 8 pixels at px has a colour channel over the
 // threshold. A byte over it either has its top bit set or sets it when 31 is
 // added; a carry into the next byte can only report a lit pixel falsely, and
@@ -75,6 +126,7 @@ bool noneLit(const uint8_t* px) {
     }
     return any == 0;
 }
+#endif
 
 // Writes each plane byte straight to its place in the output: pixel mode 0
 // interleaves the planes per 8 pixels (double colour sends plane 2 first),
@@ -109,6 +161,9 @@ void packPlanes(const uint8_t* src, uint8_t* out, int xOffset, int width, int he
     for (int code = 0; code < 8; ++code) {
         spread[code] = (table[code] & 1u) | ((table[code] & 2u) << 7) | ((table[code] & 4u) << 14);
     }
+#ifdef ZMDUAL_PACK_SSE2
+    const uint32_t* pairs = pairTable(s);
+#endif
     auto codeOf = [](const uint8_t* p) -> unsigned {
         return (p[0] > kLitAbove ? 1u : 0u) | (p[1] > kLitAbove ? 2u : 0u) |
                (p[2] > kLitAbove ? 4u : 0u);
@@ -137,6 +192,9 @@ void packPlanes(const uint8_t* src, uint8_t* out, int xOffset, int width, int he
         }
         // Whole bytes; eight dark pixels leave theirs unlit.
         for (; col + 8 <= width; col += 8, px += 32, j += 8) {
+#ifdef ZMDUAL_PACK_SSE2
+            lit = eightPixels(px, pairs);
+#else
             if (noneLit(px)) {
                 continue;
             }
@@ -144,6 +202,7 @@ void packPlanes(const uint8_t* src, uint8_t* out, int xOffset, int width, int he
             for (int i = 0; i < 8; ++i) {
                 lit |= spread[codeOf(px + 4 * i)] << (7 - i);
             }
+#endif
             if (lit != 0) {
                 put(rowBase + j / 8, lit);
             }
