@@ -525,19 +525,38 @@ void PicturesArea::GeneratePageData() {
             exceedsBitPlanes(sp.colorMode, sp.pixelMode, m_xOffset, m_drawWidth, m_drawHeight);
         const uint8_t effect = m_pageTemplate.effect;
         const int32_t W = m_drawWidth;
+        // Each page is packed as soon as it is drawn, while its pixels are
+        // still in the cache; the pages and their order are the same.
+        const PackSettings settings{sp.colorMode, sp.pixelMode, sp.dualPixel};
+        const size_t room = packedSize(sp.colorMode, sp.pixelMode, m_xOffset, W, m_drawHeight);
+        const auto packPending = [&] {
+            while (m_pageList.size() < m_renderedPages.size()) {
+                const std::vector<uint8_t>& page = m_renderedPages[m_pageList.size()];
+                std::vector<uint8_t> out(room);
+                uint32_t len = 0;
+                packPixelsWith(m_gammaRed, m_gammaGreen, m_gammaBlue, page.data(), out.data(),
+                               out.size(), &len, m_xOffset, W, m_drawHeight, settings);
+                out.resize(len);
+                m_totalPageBytes += len;
+                m_pageList.emplace_back(std::move(out));
+            }
+        };
         if (multiLine()) {
             m_lastPageWidth = static_cast<uint16_t>(W);
             if (effect == 6 || effect == 40) {
                 if (!_subString.empty()) {
                     RenderVerticalScroll(_subString);
+                    packPending();
                 }
             } else if (effect == 38) {
                 for (size_t k = PageString.size(); k-- > 0;) {
                     RenderMultiLinePage(PageString[k]);
+                    packPending();
                 }
             } else {
                 for (const auto& page : PageString) {
                     RenderMultiLinePage(page);
+                    packPending();
                 }
             }
         } else if (!m_text.empty()) {
@@ -553,12 +572,14 @@ void PicturesArea::GeneratePageData() {
                 } else {
                     for (int32_t x : windowOffsets(windows, W)) {
                         RenderScrollWindow(m_text, x);
+                        packPending();
                     }
                 }
             } else {
                 m_lastPageWidth = static_cast<uint16_t>(W);
                 for (const std::string& line : _subString) {
                     RenderSingleLinePage(line);
+                    packPending();
                 }
             }
         }
@@ -577,22 +598,12 @@ void PicturesArea::GeneratePageData() {
                 break;
             }
             RenderPicturePage(name);
+            packPending();
             m_pagePictureRecords.push_back(m_pictureRecords[i]);
         }
         m_pageCount = static_cast<uint32_t>(m_renderedPages.size());
 
-        const PackSettings settings{sp.colorMode, sp.pixelMode, sp.dualPixel};
-        const size_t room = packedSize(sp.colorMode, sp.pixelMode, m_xOffset, W, m_drawHeight);
-        m_pageList.reserve(m_renderedPages.size());
-        for (const std::vector<uint8_t>& page : m_renderedPages) {
-            std::vector<uint8_t> out(room);
-            uint32_t len = 0;
-            packPixelsWith(m_gammaRed, m_gammaGreen, m_gammaBlue, page.data(), out.data(),
-                           out.size(), &len, m_xOffset, W, m_drawHeight, settings);
-            out.resize(len);
-            m_totalPageBytes += len;
-            m_pageList.emplace_back(std::move(out));
-        }
+        packPending();
     } catch (...) {
         m_pagesTooLarge = false;
         clearPages();
