@@ -320,7 +320,7 @@ void drawMultiLine(const PicturesArea& area, cairo_t* cr, int W, int H,
             break;
         }
         cairo_move_to(cr, x, y);
-        cairo_show_text(cr, utf8.c_str());
+        showText(cr, utf8);
     }
 }
 
@@ -355,7 +355,7 @@ void drawSingleLine(const PicturesArea& area, cairo_t* cr, int W, int H, const s
         break;
     }
     cairo_move_to(cr, x, static_cast<int>(y));
-    cairo_show_text(cr, utf8.c_str());
+    showText(cr, utf8);
 }
 
 }  // namespace
@@ -432,7 +432,7 @@ void PicturesArea::RenderLinesStrip(const std::vector<std::string>& lines, doubl
         std::string utf8 = lines[i];
         Ucs2leToUtf8(utf8);
         cairo_move_to(page.cr(), 0, y);
-        cairo_show_text(page.cr(), utf8.c_str());
+        showText(page.cr(), utf8);
     }
     m_renderedPages.push_back(page.take());
 }
@@ -472,7 +472,7 @@ void PicturesArea::RenderScrollWindow(const std::string& textGbk, int32_t x) {
     const cairo_text_extents_t ext = extentsOf(page.cr(), utf8);
     cairo_move_to(page.cr(), -static_cast<double>(x),
                   std::trunc((m_drawHeight - ext.height) / 2 - ext.y_bearing));
-    cairo_show_text(page.cr(), utf8.c_str());
+    showText(page.cr(), utf8);
     m_renderedPages.push_back(page.take());
 }
 

@@ -5,11 +5,13 @@
 #include <mutex>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
-// Past this many measures the cache starts again empty.
+// Past this many measures, or glyphs, a cache starts again empty.
 constexpr size_t kMaxMeasures = 16384;
+constexpr size_t kMaxGlyphs = 262144;
 
 struct Key {
     cairo_scaled_font_t* font;  // referenced while a measure of it is kept
@@ -77,6 +79,51 @@ private:
     std::map<cairo_scaled_font_t*, int> m_fonts;
 };
 
+// The font references are the measure cache's: a glyph run is kept only
+// while a measure of its font is, so both start again empty together.
+class GlyphCache {
+public:
+    bool find(const Key& key, std::vector<cairo_glyph_t>* glyphs) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_runs.find(key);
+        if (it == m_runs.end()) {
+            return false;
+        }
+        *glyphs = it->second;
+        return true;
+    }
+    void store(Key key, const std::vector<cairo_glyph_t>& glyphs) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_glyphs + glyphs.size() > kMaxGlyphs || m_runs.size() >= kMaxMeasures) {
+            m_runs.clear();
+            m_glyphs = 0;
+            for (auto& f : m_fonts) {
+                cairo_scaled_font_destroy(f.first);
+            }
+            m_fonts.clear();
+        }
+        if (glyphs.size() > kMaxGlyphs) {
+            return;
+        }
+        if (m_fonts.emplace(key.font, 0).second) {
+            cairo_scaled_font_reference(key.font);  // its address stays its own
+        }
+        m_glyphs += glyphs.size();
+        m_runs.emplace(std::move(key), glyphs);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unordered_map<Key, std::vector<cairo_glyph_t>, KeyHash> m_runs;
+    std::map<cairo_scaled_font_t*, int> m_fonts;
+    size_t m_glyphs = 0;
+};
+
+GlyphCache& glyphCache() {
+    static GlyphCache* c = new GlyphCache();
+    return *c;
+}
+
 MeasureCache& cache() {
     // Never destroyed: the fonts it holds outlive every caller.
     static MeasureCache* c = new MeasureCache();
@@ -111,3 +158,51 @@ cairo_text_extents_t measureText(cairo_t* cr, const std::string& utf8) {
 }
 
 size_t measuredTextCount() { return cache().size(); }
+
+void showText(cairo_t* cr, const std::string& utf8) {
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_has_show_text_glyphs(cairo_get_target(cr))) {
+        cairo_show_text(cr, utf8.c_str());
+        return;
+    }
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+        cairo_show_text(cr, utf8.c_str());
+        return;
+    }
+    // cairo_show_text places the glyphs from the current point, or 0, 0.
+    Key key{font, true, 0, 0, std::string(utf8.c_str())};
+    cairo_get_current_point(cr, &key.x, &key.y);
+    std::vector<cairo_glyph_t> glyphs;
+    if (!glyphCache().find(key, &glyphs)) {
+        cairo_glyph_t* placed = nullptr;
+        int count = 0;
+        const cairo_status_t st =
+            cairo_scaled_font_text_to_glyphs(font, key.x, key.y, key.text.data(),
+                                             static_cast<int>(key.text.size()), &placed, &count,
+                                             nullptr, nullptr, nullptr);
+        if (st != CAIRO_STATUS_SUCCESS) {
+            cairo_glyph_free(placed);
+            cairo_show_text(cr, utf8.c_str());  // fails the same way, setting the error
+            return;
+        }
+        glyphs.assign(placed, placed + count);
+        cairo_glyph_free(placed);
+        glyphCache().store(std::move(key), glyphs);
+    }
+    if (glyphs.empty()) {
+        return;
+    }
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        return;
+    }
+    // The current point moves past the last glyph, as cairo_show_text leaves it.
+    const cairo_glyph_t& last = glyphs.back();
+    cairo_text_extents_t ext;
+    cairo_glyph_extents(cr, &last, 1, &ext);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        return;
+    }
+    cairo_move_to(cr, last.x + ext.x_advance, last.y + ext.y_advance);
+}
