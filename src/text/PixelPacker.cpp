@@ -96,10 +96,7 @@ inline uint32_t eightPixels(const uint8_t* px, const uint32_t* pairs) {
         static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(a, floor), a)));
     const uint32_t hi =
         static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(b, floor), b)));
-    const uint32_t over = lo | (hi << 16);
-    if ((over & 0x77777777u) == 0) {
-        return 0;  // alpha alone lights nothing
-    }
+    const uint32_t over = lo | (hi << 16);  // alpha bits light nothing in the table
     return (pairs[over & 0xFF] << 6) | (pairs[(over >> 8) & 0xFF] << 4) |
            (pairs[(over >> 16) & 0xFF] << 2) | pairs[over >> 24];
 }
@@ -193,7 +190,8 @@ void packPlanes(const uint8_t* src, uint8_t* out, int xOffset, int width, int he
         // Whole bytes; eight dark pixels leave theirs unlit.
         for (; col + 8 <= width; col += 8, px += 32, j += 8) {
 #ifdef ZMDUAL_PACK_SSE2
-            lit = eightPixels(px, pairs);
+            // No branch on the pixels: lit and dark bytes mix unpredictably.
+            put(rowBase + j / 8, eightPixels(px, pairs));
 #else
             if (noneLit(px)) {
                 continue;
@@ -202,10 +200,10 @@ void packPlanes(const uint8_t* src, uint8_t* out, int xOffset, int width, int he
             for (int i = 0; i < 8; ++i) {
                 lit |= spread[codeOf(px + 4 * i)] << (7 - i);
             }
-#endif
             if (lit != 0) {
                 put(rowBase + j / 8, lit);
             }
+#endif
         }
         // The last, partial byte.
         lit = 0;
