@@ -7,6 +7,7 @@
 #include <string>
 
 #include "areas/AreaDrawing.h"
+#include "areas/AreaFontFace.h"
 #include "areas/LineBreaker.h"
 #include "areas/PageWindows.h"
 #include "areas/RecordPagePlanG5.h"
@@ -85,6 +86,7 @@ struct PicturesArea::MeasureScratch {
     std::string family, path;
     bool bold = false, italic = false;
     double pixels = 0;
+    bool reusable = false;  // its font was set; one that failed is tried (and told) again
     ~MeasureScratch() {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
@@ -230,7 +232,7 @@ cairo_t* PicturesArea::measureContext() const {
     const bool bold = m_textStyle.bold != 0;
     const bool italic = m_textStyle.italic != 0;
     MeasureScratch* s = m_measure.get();
-    if (s != nullptr && s->w == w && s->h == h && s->family == m_fontFamily &&
+    if (s != nullptr && s->reusable && s->w == w && s->h == h && s->family == m_fontFamily &&
         s->path == m_fontPath && s->bold == bold && s->italic == italic &&
         s->pixels == m_fontPixels && cairo_status(s->cr) == CAIRO_STATUS_SUCCESS) {
         return s->cr;
@@ -245,6 +247,10 @@ cairo_t* PicturesArea::measureContext() const {
     fresh->bold = bold;
     fresh->italic = italic;
     fresh->pixels = m_fontPixels;
+    // A file font is set only when its face opens (SetCairoFont prints why not).
+    FontFaceCache& faces = areaFontFaces();
+    fresh->reusable = !m_fontFamily.empty() || m_fontPath.empty() ||
+                      (faces.hasLibrary() && faces.face(m_fontPath, bold, italic, nullptr) != nullptr);
     SetCairoFont(fresh->cr, bold, italic);
     cairo_set_font_size(fresh->cr, m_fontPixels);
     m_measure = std::move(fresh);
