@@ -52,8 +52,12 @@ std::vector<std::string> SimulatedCard::shownPages() {
         auto& dyn = s.ext<cardsim::DynamicAreas>();
         std::vector<std::string> paths;
         if (dyn.showDir.empty()) return paths;
-        for (auto& kv : dyn.areas)
+        bool g6 = false;
+        for (auto& kv : dyn.areas) {
             for (size_t k = 0; k < kv.second.pages.size(); ++k) paths.push_back(dyn.pngPath(kv.first, k));
+            g6 = g6 || kv.second.generation == 6;
+        }
+        if (g6) paths.push_back(dyn.showDir + "/dyn-screen.png");  // every area in place
         return paths;
     });
 }

@@ -2,10 +2,11 @@
 // writes a file into its `ofs` store, lists the store, reads the file back and
 // checks it; then shows a scrolling text and a picture as dynamic areas and
 // deletes them again; then builds a program of a scrolling text and a picture,
-// writes its preview and sends it. Without arguments it brings its own
-// simulated cards on loopback (the dynamic areas go to a second one, of
-// generation 5; the program to a third, of generation 5, that draws what it
-// stores into demo-show/).
+// writes its preview and sends it; and on a generation-6 card shows a
+// scrolling text and a framed picture, one of them deleted. Without arguments
+// it brings its own simulated cards on loopback (the dynamic areas go to a
+// second one, of generation 5; the program to a third, of generation 5, that
+// draws what it stores into demo-show/).
 //
 //   zmdual-demo                         against a simulated card
 //   zmdual-demo --card 192.168.1.50:5005            read-only steps on a real card
@@ -33,6 +34,7 @@ constexpr size_t kDemoFileSize = 256 * 1024;
 
 constexpr char kDemoPicture[] = "zmdual-demo-picture.png";
 constexpr char kDemoFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr char kDemoFrame[] = "zmdual-demo-frame.png";
 
 struct Options {
     std::string address = "127.0.0.1";
@@ -104,9 +106,9 @@ std::string printable(const uint8_t* p, size_t n) {
 class Demo {
 public:
     Demo(const Options& o, std::function<long()> progress, std::function<std::vector<std::string>()> shown = nullptr,
-         ProgramReader programReader = nullptr)
+         ProgramReader programReader = nullptr, std::function<std::vector<std::string>()> shownG6 = nullptr)
         : m_opt(o), m_progress(std::move(progress)), m_shown(std::move(shown)),
-          m_programReader(std::move(programReader)) {}
+          m_programReader(std::move(programReader)), m_shownG6(std::move(shownG6)) {}
 
     int run() {
         const char* ip = m_opt.address.c_str();
@@ -129,6 +131,7 @@ public:
             step("delete the file", [&] { return zmDual_cmd_ofsDeleteFormatFile(ip, port, 1, kDemoFile); });
             const int dynPort = m_opt.dynamicPort != 0 ? m_opt.dynamicPort : port;
             step("show dynamic areas and delete them", [&] { return dynamicAreas(ip, dynPort); });
+            step("show generation-6 dynamic areas and delete one", [&] { return dynamicAreasG6(ip, port); });
         }
         if (!m_opt.realCard) {
             step("program: scrolling text and a picture",
@@ -295,6 +298,18 @@ private:
         return rc;
     }
 
+    // A frame picture: a 2-pixel green border drawn by the card around an area.
+    static bool makeFrame() {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 2);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 0, 1, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        const bool ok = cairo_surface_write_to_png(s, kDemoFrame) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(s);
+        return ok;
+    }
+
     // A 32 x 16 picture of the host's own: a green and red checker with a
     // yellow diagonal.
     static bool writeDemoPicture(const char* path) {
@@ -318,6 +333,48 @@ private:
         const bool ok = cairo_surface_write_to_png(s, path) == CAIRO_STATUS_SUCCESS;
         cairo_surface_destroy(s);
         return ok;
+    }
+
+    // Generation 6: a scrolling text in one area (the several-area form with
+    // one item), a framed picture as an area-information area, then area 11 deleted.
+    int dynamicAreasG6(const char* ip, int port) {
+        if (!makePicture() || !makeFrame()) return -100;
+        DynamicAreaItemG6 text;
+        std::memset(&text, 0, sizeof text);
+        text.areaId = 11;
+        text.area.width = 96;
+        text.area.height = 16;
+        text.text.display.display[1] = 4;  // scrolling left
+        text.text.display.display[7] = 96;
+        text.text.style.fontSize = 12;
+        text.text.style.color = 3;
+        text.text.style.alignV = 2;
+        text.fontName = kDemoFont;
+        text.content = "Generation-6 dynamic areas from zmdual-demo";
+        int rc = zmDual_dynamicAreaS_AddTxtDetails_6G(ip, port, 2, 1, &text);
+        if (rc != 0) return rc;
+        DynamicFrameInfoG6 frame;
+        std::memset(&frame, 0, sizeof frame);
+        frame.type = 1;
+        frame.bytes[0] = 1;
+        frame.bytes[4] = 2;  // thickness
+        frame.pngPath = kDemoFrame;
+        DynamicAreaInfo picture;
+        std::memset(&picture, 0, sizeof picture);
+        picture.type = 2;
+        picture.filePath = kDemoPicture;
+        rc = zmDual_dynamicArea_AddAreaInfos_6G_V2(ip, port, 2, 12, 0, 5, 1, 0, nullptr, 1, 0, 16, 40, 24, &frame, 1,
+                                                   &picture, nullptr);
+        if (rc != 0) return rc;
+        if (m_shownG6) {
+            for (const std::string& path : m_shownG6()) std::printf("    shows %s\n", path.c_str());
+        }
+        rc = zmDual_dynamicArea_DelArea_6G(ip, port, 11);
+        if (rc == 0 && m_shownG6) {
+            std::printf("    area 11 deleted; left:\n");
+            for (const std::string& path : m_shownG6()) std::printf("    shows %s\n", path.c_str());
+        }
+        return rc;
     }
 
     // A program of two areas: a 64 x 16 single-line text that scrolls
@@ -385,6 +442,7 @@ private:
     std::function<std::vector<std::string>()> m_shown;
     ProgramReader m_programReader;
     uint16_t m_type = 0;
+    std::function<std::vector<std::string>()> m_shownG6;
     std::vector<uint8_t> m_file;
     int m_steps = 0;
     int m_failed = 0;
@@ -415,7 +473,7 @@ int main(int argc, char** argv) {
                     opt.write ? "" : " (read-only; --write for all steps)");
         rc = Demo(opt, nullptr).run();
     } else {
-        SimulatedCard card;
+        SimulatedCard card(0x0062, "zmdual-demo-show-g6");
         if (!card.start()) {
             std::printf("zmdual-demo: could not start the simulated card\n");
             zmDual_ReleaseSdk();
@@ -446,7 +504,8 @@ int main(int argc, char** argv) {
                  [&programCard](const std::string& name, std::vector<std::string>& errors,
                                 std::vector<std::string>& shown) {
                      return programCard.programRead(name, errors, shown);
-                 })
+                 },
+                 [&card] { return card.shownPages(); })
                  .run();
     }
     zmDual_ReleaseSdk();

@@ -612,6 +612,158 @@ ZMDUAL_API int zmDual_program_freeBuffer(ProgramFileInfoG5* info);
  * object and sends it over TCP as a file write; the locks are released before
  * connecting. 0, or the connect or send result. The first argument is not used. */
 ZMDUAL_API int zmDual_program_pictureArea(int unused, const char* ip, int port);
+
+/* ==== Program building, generation 6 ==================================== */
+
+/*
+ * The generation-6 exports fill the same program object as the generation-5
+ * ones (the first export of either family makes it). A generation-6 program
+ * is sent as two files: the program file "Pnnn" (type 0) and its data file
+ * "Dnnn" (type 9), whose name is "D" and the program name's last three
+ * characters (so programs 234 and 1234 share "D234"). Area ids and geometry
+ * are ints of which the low 16 bits count; NULL pointers give -1 and change
+ * nothing. A missing area, or one of another class, prints
+ * "Error:program_<export name without zmDual_program_>==>Can not find the
+ * area.please check areaID.\n" and gives -1. On a program object made by the
+ * generation-5 exports, addProgram_G6, changeProgramParams_G6, addFrame_G6,
+ * changeFrame_G6 and IntegrateProgramFile_G6 print "Error:the program was
+ * made by generation-5 exports; delete it first.\n" and give -1.
+ *
+ * Kept for compatibility: picture pages carry the caller's display bytes 7-8
+ * as their page width.
+ */
+
+/* Program header: program number at bytes 1-4, then 24 bytes stored as given. */
+typedef struct ProgramHeaderG6 {
+    uint8_t byte0;
+    uint32_t programNumber;  /* offset 1: 0-999 "P000".."P999", 1000-9999 the digits */
+    uint8_t params[24];      /* offset 5 */
+} ProgramHeaderG6;
+ZMDUAL_STATIC_ASSERT(sizeof(ProgramHeaderG6) == 29, "ProgramHeaderG6 is 29 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramHeaderG6, params) == 5, "ProgramHeaderG6 params at 5");
+
+/* Area header, then three bytes: for text and picture (0) and background (11)
+ * areas a u16 and a byte written after the area's frame. Kinds: 0 text and
+ * picture, 4-6 picture background, 7-8 gradient background, 11 background. */
+typedef struct AreaParamsG6 {
+    AreaHeader header;
+    uint8_t extra[3];  /* offset 9 */
+} AreaParamsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(AreaParamsG6) == 12, "AreaParamsG6 is 12 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(AreaParamsG6, extra) == 9, "AreaParamsG6 extra at 9");
+
+/* Nine display bytes (byte 1 the display effect), the generation-6 display
+ * byte; shared by the generation-6 picture exports of programs and dynamic areas. */
+typedef struct DisplayParamsG6 {
+    uint8_t display[9];
+    uint8_t displayG6;  /* offset 9 */
+} DisplayParamsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(DisplayParamsG6) == 10, "DisplayParamsG6 is 10 bytes");
+
+/* The display bytes, a byte not read, then the text's style. */
+typedef struct TextParamsG6 {
+    DisplayParamsG6 display;
+    uint8_t unused;   /* offset 10 */
+    TextStyle style;  /* offset 11 */
+} TextParamsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(TextParamsG6) == 31, "TextParamsG6 is 31 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(TextParamsG6, style) == 11, "TextParamsG6 style at 11");
+
+/* Both files for the host to send with zmDual_cmd_ofsWriteFile (the data
+ * file with type 9). Release both with zmDual_program_freeBuffer_G6. */
+typedef struct ProgramFileInfoG6 {
+    char programName[4];     /* not NUL-terminated */
+    uint8_t programType;     /* offset 4: 0 */
+    uint32_t programLength;  /* offset 5: bytes, the closing CRC-32 included */
+    uint8_t* programData;    /* offset 9 */
+    char dataName[4];        /* offset 17 */
+    uint8_t dataType;        /* offset 21: 9 */
+    uint32_t dataLength;     /* offset 22 */
+    uint8_t* dataData;       /* offset 26 */
+} ProgramFileInfoG6;
+ZMDUAL_STATIC_ASSERT(sizeof(ProgramFileInfoG6) == 34, "ProgramFileInfoG6 is 34 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG6, programData) == 9, "programData at 9");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG6, dataName) == 17, "dataName at 17");
+ZMDUAL_STATIC_ASSERT(offsetof(ProgramFileInfoG6, dataData) == 26, "dataData at 26");
+
+/* Header, program name and data name; -1 and nothing stored for a number above 9999. */
+ZMDUAL_API int zmDual_program_addProgram_G6(const ProgramHeaderG6* header);
+ZMDUAL_API int zmDual_program_changeProgramParams_G6(const ProgramHeaderG6* header);
+/* Adds an area of params->header.kind under areaId, replacing an area with
+ * that id (the new one goes to the end). -1 with nothing removed for a kind
+ * not made here, or for a 256th id. */
+ZMDUAL_API int zmDual_program_addArea_G6(int areaId, const AreaParamsG6* params);
+/* Removes the area; 0xFFFF with no such area removes every area. 0. */
+ZMDUAL_API int zmDual_program_deleteArea_G6(int areaId);
+/* 0, or 29 for an unknown id; backgrounds are re-made at their new size. */
+ZMDUAL_API int zmDual_program_MoveArea_G6(int areaId, int x, int y, int width, int height);
+/* -1 and nothing stored for a count above 8. */
+ZMDUAL_API int zmDual_program_addPlayPeriodGrp_G6(const PlayPeriodGroup* group);
+/* Program frame: six frame bytes and a PNG. addFrame_G6 gives -1 when a frame
+ * is present; changeFrame_G6 gives -1 ("Error:No frame have been added.
+")
+ * when none is. A PNG that does not load: -1, nothing changed. */
+ZMDUAL_API int zmDual_program_addFrame_G6(const uint8_t* frame6, const char* pngPath);
+ZMDUAL_API int zmDual_program_changeFrame_G6(const uint8_t* frame6, const char* pngPath);
+ZMDUAL_API int zmDual_program_removeFrame_G6(void);
+/* Text (GBK) of a text and picture (or background) area, in a font family or
+ * from a font file (GBK); the ChangeTxt forms keep the font. */
+ZMDUAL_API int zmDual_program_picturesAreaAddTxt_G6(int areaId, const char* text,
+                                                    const char* fontFamily,
+                                                    const TextParamsG6* params);
+ZMDUAL_API int zmDual_program_fontPath_picturesAreaAddTxt_G6(int areaId, const char* text,
+                                                             const char* fontPath,
+                                                             const TextParamsG6* params);
+ZMDUAL_API int zmDual_program_picturesAreaChangeTxt_G6(int areaId, const char* text,
+                                                       const TextParamsG6* params);
+ZMDUAL_API int zmDual_program_fontPath_picturesAreaChangeTxt_G6(int areaId, const char* text,
+                                                                const TextParamsG6* params);
+/* Inserts a PNG picture before position pageIndex with its 10 display bytes;
+ * the file must open ("Error:The picture file :<path> does not exist.ID:", -1). */
+ZMDUAL_API int zmDual_program_pictureAreaAddPic_G6(int areaId, int pageIndex,
+                                                   const DisplayParamsG6* display,
+                                                   const char* pngPath);
+/* Replaces the picture and its display bytes at position pageIndex; -1 when
+ * there is no such position. */
+ZMDUAL_API int zmDual_program_pictureAreaChangePic_G6(int areaId, int pageIndex,
+                                                      const DisplayParamsG6* display,
+                                                      const char* pngPath);
+/* Area frame of a generation-6 text and picture area: six frame bytes and a
+ * PNG whose height is the thickness. 0 also when the area has a frame (kept);
+ * -1 when the PNG has no pixels or the area is a generation-5 one. */
+ZMDUAL_API int zmDual_program_picturesAreaAddFrame_G6(int areaId, const uint8_t* frame6,
+                                                      const char* pngPath);
+/* Background area (kind 11): a picture page (no file test; a missing file
+ * makes no page when the program is written) or one page of a colour (0-7, or
+ * 0xRRGGBB) with the display bytes. */
+ZMDUAL_API int zmDual_program_backGroundPic_G6(int areaId, int pageIndex,
+                                               const DisplayParamsG6* display, const char* pngPath);
+ZMDUAL_API int zmDual_program_backGroundColor_G6(int areaId, const DisplayParamsG6* display,
+                                                 uint32_t colour);
+/* Area sound: 16 setting bytes and a GBK text spoken with the area. An empty
+ * text prints "Error:soundData is empty.
+", clears the sound and gives -1. */
+ZMDUAL_API int zmDual_program_pictureAreaEnableSound_G6(int areaId, const uint8_t* settings16,
+                                                        const char* text);
+ZMDUAL_API int zmDual_program_pictureAreaChangeSoundSettings_G6(int areaId,
+                                                                const uint8_t* settings16,
+                                                                const char* text);
+ZMDUAL_API int zmDual_program_pictureAreaDisableSound_G6(int areaId);
+/* Picture or gradient background (kinds 4-8): one page from the PNG, scaled to
+ * the area, with page bytes 1, 3 and 4-5 := a, b, c. pathLength must be the
+ * path's length. -1 (no message, nothing changed) for a path that does not
+ * open, a wrong length or a missing area. */
+ZMDUAL_API int zmDual_progrm_SetBGAttribs_G6(int areaId, const char* pngPath, int pathLength,
+                                             int a, int b, int c);
+/* Does nothing; 0. */
+ZMDUAL_API int zmDual_progrm_AddBGAttribs_G6(void);
+/* Renders every area and writes both files into *out (copies the caller
+ * frees with zmDual_program_freeBuffer_G6). Areas of classes that have no
+ * generation-6 record are left out with an "Error:" line. 0, or -1 with *out
+ * zeroed. */
+ZMDUAL_API int zmDual_program_IntegrateProgramFile_G6(ProgramFileInfoG6* out);
+/* Frees both copies and sets the pointers to NULL; 0 (-1 for NULL). */
+ZMDUAL_API int zmDual_program_freeBuffer_G6(ProgramFileInfoG6* info);
 /* ==== Clock areas ======================================================= */
 
 /* What a clock area shows (37 bytes). Arrangement 1 puts date, week and time on
@@ -905,6 +1057,232 @@ ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_5G_Serial(
 /* The dual-pixel value every later dynamic area hands to the screen settings
  * (1 at load); stored without a lock. Always 0. */
 ZMDUAL_API int zmDual_dynamicArea_SetDualPixel(int value);
+
+/* ==== Dynamic areas, generation 6 ====================================== */
+
+/*
+ * Generation-6 dynamic areas. Every add sends 01 A7 00 00 00, u16 area count,
+ * then per area a record
+ *   u32 DataLen (record bytes after it, page data excluded), id, optionByte,
+ *   u16 optionWord, noProgramList, u16 programCount, the ids (only when
+ *   noProgramList is 0), optionByte2, u32 0, 16, u16 x, y, width, height,
+ *   frame flag (as given; only 1 is followed by 5 frame bytes, 8 zero bytes
+ *   and the packed frame picture), 00 00 00, sound flag (1: the 16 setting
+ *   bytes, u32 T, the T text bytes follow), 00 00 00 00 00, u16 page count,
+ *   per page u32 26, nine display bytes (byte 1 the effect, 7-8 the page
+ *   width), nine zero bytes, u32 data offset, u32 length;
+ * the page data follows the record (one area) or all the records (several
+ * areas, offsets counting from the first page byte). Only effect 38 sends
+ * the pages last first; the page sent last carries the last-page width (a
+ * single-line picture: 0, as cards have always received it). Option bytes
+ * and area ids are ints of which the low 8 bits count, u16 values the low
+ * 16 bits; ports too, compared unsigned (below 1024 refused). A font name
+ * containing ".ttf" or ".ttc" in any case is a font file, else a family; a
+ * font that does not open falls back to the default face, the area is sent.
+ *
+ * Refused with -1 before any connection: a NULL address, port name, record,
+ * text, font name, path, frame descriptor or item pointer the call reads; a
+ * width or height of 0 or above 32767; an enabled sound (enable 1) with a text above 65515
+ * bytes, or with a NULL text and a length above 0; a picture file that does
+ * not open for reading. Refused with -1 before anything is sent: a frame
+ * picture packing to more than 65522 bytes, an area of more than 65535
+ * pages, a page that packs to 0 bytes (a colour mode the card's pixel mode
+ * cannot pack). A TCP call pings the card first on a connection of its own,
+ * a serial call opens and identifies the port (kept for the send). Results
+ * are signed 16-bit (0x8001 gives -32767) unless noted; an exception while
+ * rendering prints "catch(...) at " and the call's name, sends nothing.
+ * Every call leaves its screen settings in force. The connection that
+ * carries the payload is not checked against the pinged card (except by
+ * zmDual_dynamicArea_AddAreaPic_6G). Single-line texts leave "png1_N.png"
+ * files in the working directory.
+ */
+
+/* The area: kind byte (not read), x, y, width, height, three bytes not read,
+ * the area sound (sent when its enable byte is 1). */
+typedef struct DynamicAreaParamsG6 {
+    uint8_t kind;
+    uint16_t x;           /* offset 1 */
+    uint16_t y;           /* offset 3 */
+    uint16_t width;       /* offset 5 */
+    uint16_t height;      /* offset 7 */
+    uint8_t unused[3];    /* offset 9 */
+    AreaSoundInfo sound;  /* offset 12 */
+} DynamicAreaParamsG6;
+ZMDUAL_STATIC_ASSERT(sizeof(DynamicAreaParamsG6) == 41, "DynamicAreaParamsG6 is 41 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaParamsG6, sound) == 12, "DynamicAreaParamsG6 sound at 12");
+
+/* One area of the several-area exports: its id, area, display and text
+ * parameters, font name (text forms) and text, or picture path. */
+typedef struct DynamicAreaItemG6 {
+    uint8_t areaId;
+    DynamicAreaParamsG6 area;  /* offset 1 */
+    TextParamsG6 text;         /* offset 42 */
+    const char* fontName;      /* offset 73 */
+    const char* content;       /* offset 81: GBK text, or the picture path */
+} DynamicAreaItemG6;
+ZMDUAL_STATIC_ASSERT(sizeof(DynamicAreaItemG6) == 89, "DynamicAreaItemG6 is 89 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaItemG6, area) == 1, "DynamicAreaItemG6 area at 1");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaItemG6, text) == 42, "DynamicAreaItemG6 text at 42");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaItemG6, fontName) == 73, "DynamicAreaItemG6 fontName at 73");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicAreaItemG6, content) == 81, "DynamicAreaItemG6 content at 81");
+
+/* Frame of an area-information export: type (1: the PNG is loaded, packed
+ * and sent; the byte is sent as the frame flag whatever it is), five frame
+ * bytes (the fifth also the thickness t in pixels), a byte not read, the
+ * PNG path. */
+typedef struct DynamicFrameInfoG6 {
+    uint8_t type;
+    uint8_t bytes[5];     /* offset 1 */
+    uint8_t unused;       /* offset 6 */
+    const char* pngPath;  /* offset 7 */
+} DynamicFrameInfoG6;
+ZMDUAL_STATIC_ASSERT(sizeof(DynamicFrameInfoG6) == 15, "DynamicFrameInfoG6 is 15 bytes");
+ZMDUAL_STATIC_ASSERT(offsetof(DynamicFrameInfoG6, pngPath) == 7, "DynamicFrameInfoG6 path at 7");
+
+/* -- One area per call. The record: optionByte 0, optionWord 5, no program
+ * list and optionByte2 1, or with a list optionByte2 0 (a count of 0 sends
+ * noProgramList 1). Pages carry display bytes 0-8, the display byte is not
+ * sent. -- */
+
+/* A single-line text with display bytes 00 04 00 20 00 00 01, page width =
+ * width (effect 4), colour 1, alignments 2 and 1. Ping failure: prints
+ * "cmd_tcpPing run error..." and returns the ping's result. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaTxt_6G(const char* pIP, int nPort, int colorMode, int areaId, int x,
+                                                int y, int width, int height, const char* fontName, int fontSize,
+                                                const char* text);
+/* A text with the caller's area (its sound sent when enabled) and text
+ * parameters. Returns 0 or -1 only: a failed ping, connection or send logs an
+ * ERROR line ("cmd_tcpPing run error! ...", "oClient.init error! ...",
+ * "send_recv_cmd_1K error! ...") and gives -1. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaTxtDetails_6G(const char* pIP, int nPort, int colorMode, int areaId,
+                                                       const DynamicAreaParamsG6* area,
+                                                       const TextParamsG6* params, const char* fontName,
+                                                       const char* text);
+/* The same over a serial port; a speed index whose low byte is not 1 or 2
+ * gives -1 at once. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaTxtDetails_6G_Serial(const char* pSerialName, int nSpeedIndex,
+                                                              int colorMode, int areaId,
+                                                              const DynamicAreaParamsG6* area,
+                                                              const TextParamsG6* params, const char* fontName,
+                                                              const char* text);
+/* With a program list of programCount ids (at most 512; NULL ids only with
+ * a count of 0). Prints the card type after the ping; a failed ping prints
+ * "cmd_tcpPing run error..." and gives -1. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaTxtDetails_WithProgram_6G(const char* pIP, int nPort, int colorMode,
+                                                                   int areaId, const DynamicAreaParamsG6* area,
+                                                                   const TextParamsG6* params,
+                                                                   const char* fontName, const char* text,
+                                                                   int programCount, const uint16_t* programIds);
+/* Serial: a speed index of 0 gives -1 at once; another bad index fails when
+ * the port is set up (an ERROR line, -1). */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaTxtDetails_WithProgram_6G_Serial(
+    const char* pSerialName, int nSpeedIndex, int colorMode, int areaId, const DynamicAreaParamsG6* area,
+    const TextParamsG6* params, const char* fontName, const char* text, int programCount,
+    const uint16_t* programIds);
+/* A picture (PNG) scaled into the area: one page. Ping failure prints and
+ * gives -1; the connection that carries the payload must identify the pinged
+ * card's type, else "oClient.m_DeviceType != retdata.ControllerType \n" and
+ * -99, nothing sent; a failed connection gives its own result. An exception
+ * while paging gives -22, nothing sent. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaPic_6G(const char* pIP, int nPort, int colorMode, int areaId, int x,
+                                                int y, int width, int height, const DisplayParamsG6* display,
+                                                const char* picturePath);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaPic_6G_Serial(const char* pSerialName, int nSpeedIndex, int colorMode,
+                                                       int areaId, int x, int y, int width, int height,
+                                                       const DisplayParamsG6* display, const char* picturePath);
+/* With a program list (at most 512 ids). A failed ping logs
+ * "cmd_tcpPing run error..." and gives -1. */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaPic_WithProgram_6G(const char* pIP, int nPort, int colorMode, int areaId,
+                                                            int x, int y, int width, int height,
+                                                            const DisplayParamsG6* display,
+                                                            const char* picturePath, int programCount,
+                                                            const uint16_t* programIds);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaPic_WithProgram_G6_Serial(const char* pSerialName, int nSpeedIndex,
+                                                                   int colorMode, int areaId, int x, int y,
+                                                                   int width, int height,
+                                                                   const DisplayParamsG6* display,
+                                                                   const char* picturePath, int programCount,
+                                                                   const uint16_t* programIds);
+
+/* -- Several areas in one command: count items (1-255), each its own area
+ * with its id, geometry, sound (sent when its enable byte is 1) and pages;
+ * the WithProgram forms give every area the same program list (NULL ids only
+ * with a count of 0). A failed ping prints "cmd_tcpPing run error..." and
+ * gives -1; a serial port that does not open logs an ERROR line and gives -1.
+ * An id used twice gives -1, nothing sent. An exception gives -7. Only
+ * zmDual_dynamicAreaS_AddTxtDetails_WithProgram_6G refuses a font name that
+ * is empty or longer than 8 bytes (-5) and a text that is empty or 256 bytes
+ * or longer (-6). -- */
+ZMDUAL_API int zmDual_dynamicAreaS_AddTxtDetails_6G(const char* pIP, int nPort, int colorMode, int count,
+                                                    const DynamicAreaItemG6* items);
+ZMDUAL_API int zmDual_dynamicAreaS_AddTxtDetails_6G_Serial(const char* pSerialName, int nBaudRateIndex,
+                                                           int colorMode, int count,
+                                                           const DynamicAreaItemG6* items);
+ZMDUAL_API int zmDual_dynamicAreaS_AddTxtDetails_WithProgram_6G(const char* pIP, int nPort, int colorMode,
+                                                                int count, const DynamicAreaItemG6* items,
+                                                                int programCount, const uint16_t* programIds);
+ZMDUAL_API int zmDual_dynamicAreaS_AddTxtDetails_WithProgram_G6_Serial(const char* pSerialName,
+                                                                       int nBaudRateIndex, int colorMode,
+                                                                       int count, const DynamicAreaItemG6* items,
+                                                                       int programCount,
+                                                                       const uint16_t* programIds);
+ZMDUAL_API int zmDual_dynamicAreaS_AddAreaPic_6G(const char* pIP, int nPort, int colorMode, int count,
+                                                 const DynamicAreaItemG6* items);
+ZMDUAL_API int zmDual_dynamicAreaS_AddAreaPic_6G_Serial(const char* pSerialName, int nBaudRateIndex,
+                                                        int colorMode, int count, const DynamicAreaItemG6* items);
+ZMDUAL_API int zmDual_dynamicAreaS_AddAreaPic_WithProgram_6G(const char* pIP, int nPort, int colorMode,
+                                                             int count, const DynamicAreaItemG6* items,
+                                                             int programCount, const uint16_t* programIds);
+ZMDUAL_API int zmDual_dynamicAreaS_AddAreaPic_WithProgram_6G_Serial(const char* pSerialName, int nBaudRateIndex,
+                                                                    int colorMode, int count,
+                                                                    const DynamicAreaItemG6* items,
+                                                                    int programCount,
+                                                                    const uint16_t* programIds);
+
+/* -- One area whose pages are count content items (texts and pictures, in
+ * order; an item of another type adds none), rendered inside the frame
+ * (x + t, y + t, width - 2t x height - 2t when the frame type is 1; a t with
+ * 2t >= width or height gives -1 at once). The record keeps the full
+ * rectangle and the caller's option bytes and program list (a count above 0
+ * with NULL ids gives -1 after the pings, nothing sent). A TCP call makes
+ * three connections (ping, ping, send), a serial call opens the port twice.
+ * A frame PNG that does not load prints "Error: zm_dual_sdk Can't
+ * create_from_png. file: %s \n" and gives -1; a count of 0 gives -1 after the
+ * first ping. A DEBUG line "uWidth = W;  uHeight = H;  " goes to
+ * "testDemoLog" (zmDual_dynamicArea_AddAreaInfos_6G adds "fontName = F; \r\n"
+ * with a text first item's font, else "(null)"). A failed ping's result is
+ * returned whole (a card code 0x8001 gives 32769), the send's as the section
+ * head says; a failed send prints "Failed! oClient.send_recv_cmd!  nSendResult
+ * = %d \r\n" (G6_Serial: "oSerialClient"); an exception gives -7. The pages are
+ * rendered with dual-pixel value 2 (left in force), the V2 TCP form with the
+ * value of zmDual_dynamicArea_SetDualPixel; the frame always with the latter.
+ * items: an array of pointers, in the V2 forms an array of records. -- */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_6G(const char* pIP, int nPort, int colorMode, int areaId,
+                                                  int optionByte, int optionWord, int noProgramList,
+                                                  int programCount, const uint16_t* programIds, int optionByte2,
+                                                  int x, int y, int width, int height,
+                                                  const DynamicFrameInfoG6* frame, int count,
+                                                  DynamicAreaInfo* const* items);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_G6_Serial(const char* pSerialName, int nSpeedIndex, int colorMode,
+                                                         int areaId, int optionByte, int optionWord,
+                                                         int noProgramList, int programCount,
+                                                         const uint16_t* programIds, int optionByte2, int x, int y,
+                                                         int width, int height, const DynamicFrameInfoG6* frame,
+                                                         int count, DynamicAreaInfo* const* items);
+/* With an area sound (NULL or enable byte not 1: none). */
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_6G_V2(const char* pIP, int nPort, int colorMode, int areaId,
+                                                     int optionByte, int optionWord, int noProgramList,
+                                                     int programCount, const uint16_t* programIds,
+                                                     int optionByte2, int x, int y, int width, int height,
+                                                     const DynamicFrameInfoG6* frame, int count,
+                                                     const DynamicAreaInfo* items, const AreaSoundInfo* sound);
+ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_6G_V2_Serial(const char* pSerialName, int nSpeedIndex,
+                                                            int colorMode, int areaId, int optionByte,
+                                                            int optionWord, int noProgramList, int programCount,
+                                                            const uint16_t* programIds, int optionByte2, int x,
+                                                            int y, int width, int height,
+                                                            const DynamicFrameInfoG6* frame, int count,
+                                                            const DynamicAreaInfo* items);
 
 /* ==== Relay server ====================================================== */
 

@@ -120,6 +120,7 @@ Answer onDelete(const Request& r, CardState& s) {
         for (size_t i = 0; i < n; ++i) dyn.erase(p[6 + i]);
         if (dyn.report) dyn.report("dynamic areas: " + num(n) + " id(s) deleted");
     }
+    if (!dyn.showDir.empty() && s.identity.generation6()) writeDynamicScreen(dyn, dyn.format(s.identity.typeWord));
     return Answer::ack();
 }
 
@@ -204,6 +205,9 @@ const char* dynamicErrorName(uint16_t code) {
     case kDynErrSoundLength: return "bad sound length";
     case kDynErrSoundCount: return "bad sound item count";
     case kDynErrGeometry: return "bad area geometry";
+    case kDynErrPageSection: return "page section does not tile";
+    case kDynErrDuplicateId: return "area id twice";
+    case kDynErrFrameLength: return "frame length unreadable";
     default: return "refused";
     }
 }
@@ -257,6 +261,7 @@ void DynamicAreas::store(DynamicArea area, const ScreenFormat& f) {
 void installDynamicAreas(CardSim& sim, std::function<void(const std::string&)> report) {
     sim.withState([&](CardState& s) {
         s.ext<DynamicAreas>().report = std::move(report);
+        s.ext<DynamicAreas>().recordG6 = acceptDynamicAreasG6;
         return 0;
     });
     sim.on(kGroup, 0x00, onAdd);

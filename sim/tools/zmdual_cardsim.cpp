@@ -191,7 +191,7 @@ const OptionSpec kOptions[] = {
          s.programScreen = *f;
          return "";
      }},
-    {"--show", "DIR", "draw each program file stored as PNGs under DIR/NAME/ and each dynamic area's pages as DIR/dyn-<id>-<k>.png",
+    {"--show", "DIR", "draw each program file stored as PNGs under DIR/NAME/ and each dynamic area's pages as DIR/dyn-<id>-<k>.png (generation 6: also DIR/dyn-screen.png)",
      [](Settings& s, const char* v) -> std::string {
          if (*v == '\0') return "wants a folder";
          s.showDir = v;

@@ -53,7 +53,7 @@ public:
 
     // Inserts the file name and its record before position `index` (appends
     // when index is past the end). The file is opened only when pages are made.
-    void AddPic(uint16_t index, const std::string& fileName, const PageParamsG5& params);
+    virtual void AddPic(uint16_t index, const std::string& fileName, const PageParamsG5& params);
 
     // 0: the frame is set, or one was already present (nothing changes).
     // -1: the PNG does not load; "Error:Can't find frame png.\n", nothing changes.

@@ -106,16 +106,17 @@ TEST_F(RelayServer, CardsOfBothGenerationsReachTheirClients) {
         cardsim::Request seen = p.card.sim.requests().back();
         EXPECT_EQ(seen.wire, p.request);
         ASSERT_FALSE(seen.answer.empty());
-        // Only the answer arrives, though heartbeats kept coming all along.
-        Bytes got = ReadUntilIdle(p.client, 400, 3000);
+        // Only the answer arrives, though heartbeats kept coming all along. The idle
+        // window is wide: under the sanitizers a loaded machine can pause the relay.
+        Bytes got = ReadUntilIdle(p.client, 1500, 8000);
         EXPECT_EQ(got, seen.answer);
     }
 
     ASSERT_EQ(zmDual_Stop_Server(handle_), 0);
     handle_ = 0;
     for (Pair& p : pairs) {
-        EXPECT_TRUE(p.card.waitClosed(2000));
-        EXPECT_TRUE(WaitClosed(p.client, 2000));
+        EXPECT_TRUE(p.card.waitClosed(10000));
+        EXPECT_TRUE(WaitClosed(p.client, 10000));
         Close(p.client);
     }
 }

@@ -35,11 +35,15 @@ enum DynamicAreaError : uint16_t {
     kDynErrSoundLength = 0x020B,  // sound DataLen not T + 20, or the text runs past the payload
     kDynErrSoundCount = 0x020C,   // item count not the number of items
     kDynErrGeometry = 0x020D,     // area of width or height 0, or beyond the screen's packing
+    // Generation-6 add payloads (DynamicAreasG6.cpp):
+    kDynErrPageSection = 0x020E,  // page section not the sum of the page lengths, or offsets not tiling it
+    kDynErrDuplicateId = 0x020F,  // two areas of one id in one payload
+    kDynErrFrameLength = 0x0210,  // frame pixel length reads back no way or more than one
 };
 const char* dynamicErrorName(uint16_t code);
 
 struct DynamicPage {
-    Bytes params;        // the 13 page parameter bytes (generation 5)
+    Bytes params;        // the 13 page parameter bytes (generation 5), 18 (generation 6)
     uint8_t effect = 0;
     uint16_t width = 0;  // as carried
     Bytes pixels;        // packed, as sent
@@ -56,6 +60,25 @@ struct DynamicArea {
     uint8_t optionByte2 = 0;
     uint16_t x = 0, y = 0, width = 0, height = 0;
     std::vector<DynamicPage> pages;  // in sending order
+    // Generation 6: frame flag (as sent), frame bytes and pixels when it is 1,
+    // sound flag, settings and text.
+    uint8_t frameFlag = 0;
+    Bytes frameBytes, framePixels;
+    uint8_t soundFlag = 0;
+    Bytes soundSettings, soundText;
+    // The rectangle the pages are drawn in: inside a frame of thickness t
+    // (fifth frame byte) when the frame flag is 1.
+    int drawX() const { return x + frameThickness(); }
+    int drawY() const { return y + frameThickness(); }
+    int drawWidth() const { return width - 2 * frameThickness(); }
+    int drawHeight() const { return height - 2 * frameThickness(); }
+    int frameThickness() const { return frameFlag == 1 && frameBytes.size() == 5 ? frameBytes[4] : 0; }
+};
+
+// A payload the card refused: the code it answered and why.
+struct DynamicViolation {
+    uint16_t code = 0;
+    std::string why;
 };
 
 struct SoundItem {
@@ -80,6 +103,8 @@ struct DynamicAreas {
     std::function<void(const std::string&)> report;
     // Generation-6 cards' add payloads (code 0x00); unset: acknowledged unread.
     std::function<Answer(const Request&, CardState&)> recordG6;
+    // Every generation-6 payload refused, in order.
+    std::vector<DynamicViolation> violations;
 
     // The format pages are checked against on a card of this type.
     ScreenFormat format(uint16_t typeWord) const;
@@ -101,6 +126,20 @@ struct DynamicDecode {
 // The generation-5 add payload (head included); every page must be the packed
 // size of the area in format f.
 DynamicDecode decodeDynamicAreaG5(const Bytes& payload, const ScreenFormat& f);
+
+// The generation-6 add payload (head included): every area, or the first
+// violation. Pages must be the packed size of their drawing rectangle in f.
+struct DynamicDecodeG6 {
+    uint16_t error = 0;
+    std::string why;
+    std::vector<DynamicArea> areas;
+};
+DynamicDecodeG6 decodeDynamicAreasG6(const Bytes& payload, const ScreenFormat& f);
+// The handler of generation-6 add payloads: decodes, stores, shows; a
+// violation is recorded and refused, nothing stored.
+Answer acceptDynamicAreasG6(const Request& r, CardState& s);
+// DIR/dyn-screen.png: every area's first page in place, frames as borders.
+void writeDynamicScreen(const DynamicAreas& dyn, const ScreenFormat& f);
 
 // Registers the 0xA7 handlers on sim.
 void installDynamicAreas(CardSim& sim, std::function<void(const std::string&)> report = nullptr);
