@@ -1,15 +1,21 @@
 // Preparing and writing a one-line 24 pt clock (date, week, time) for
-// generation 6, beside bare cairo measuring and drawing the same texts into
-// surfaces of the same sizes; the run ends with the ratio of the two.
+// generation 6, and the glyph table of a titled temperature sensor, each
+// beside bare cairo measuring and drawing the same texts into surfaces of the
+// same sizes; the run ends with the two ratios.
 #include <benchmark/benchmark.h>
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "areas/SensorGlyphTable.h"
 #include "areas/TimeArea_G6.h"
+#include "run_recorder.h"
 #include "text/ScreenSettings.h"
 
 namespace {
@@ -102,13 +108,67 @@ void BM_BareCairoClockTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCairoClockTexts)->Unit(benchmark::kMillisecond);
 
-// Prints every run as usual, then clock / bare from the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+const char* const kSensorFont = "/usr/share/fonts/truetype/arphic/uming.ttc";
+constexpr int kDigit = 24, kUnit = 19;
+
+void BM_SensorGlyphTable(benchmark::State& state) {
+    std::vector<uint8_t> table;
+    for (auto _ : state) {
+        buildSensorGlyphTable(table, 0, 0, kDigit, kUnit, 1, "\xCE\xC2\xB6\xC8", kSensorFont, nullptr);
+        benchmark::DoNotOptimize(table.data());
     }
+}
+BENCHMARK(BM_SensorGlyphTable)->Unit(benchmark::kMillisecond);
+
+// The sensor's fifteen texts (digits, point, signs, degrees, title) measured
+// and drawn one by one into glyph-sized surfaces in the same font file.
+void BM_BareCairoSensorTexts(benchmark::State& state) {
+    std::vector<std::pair<std::string, int>> texts;
+    for (char c = '0'; c <= '9'; ++c) texts.push_back({std::string(1, c), kDigit});
+    for (const char* t : {".", "+", "-"}) texts.push_back({t, kDigit});
+    texts.push_back({"\u2103", kUnit});
+    texts.push_back({"\u6E29\u5EA6", kDigit});
+    FT_Library lib;
+    FT_Init_FreeType(&lib);
+    FT_Face ft;
+    if (FT_New_Face(lib, kSensorFont, 0, &ft) != 0) {
+        state.SkipWithError("font");
+        FT_Done_FreeType(lib);
+        return;
+    }
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ft, 0);
+    for (auto _ : state) {
+        for (const auto& [t, size] : texts) {
+            cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+            cairo_t* mc = cairo_create(m);
+            cairo_set_font_face(mc, face);
+            cairo_set_font_size(mc, size);
+            cairo_text_extents_t e;
+            cairo_text_extents(mc, t.c_str(), &e);
+            cairo_destroy(mc);
+            cairo_surface_destroy(m);
+            const int w = std::max(1, static_cast<int>(e.x_advance + 1));
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, size + 2);
+            cairo_t* cr = cairo_create(s);
+            cairo_set_font_face(cr, face);
+            cairo_set_font_size(cr, size);
+            cairo_move_to(cr, 0, size);
+            cairo_show_text(cr, t.c_str());
+            cairo_destroy(cr);
+            cairo_surface_flush(s);
+            benchmark::DoNotOptimize(cairo_image_surface_get_data(s));
+            cairo_surface_destroy(s);
+        }
+    }
+    cairo_font_face_destroy(face);
+    FT_Done_Face(ft);
+    FT_Done_FreeType(lib);
+}
+BENCHMARK(BM_BareCairoSensorTexts)->Unit(benchmark::kMillisecond);
+
+// Prints every run as usual, then clock / bare and sensor / bare from the same run.
+class RatioReporter : public benchrun::RunRecorder {
+public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto clock = m_times.find("BM_ClockPrepareAndRecordG6");
@@ -116,10 +176,12 @@ public:
         if (clock != m_times.end() && bare != m_times.end() && bare->second > 0) {
             std::printf("clock record / bare cairo texts: %.2f\n", clock->second / bare->second);
         }
+        const auto sensor = m_times.find("BM_SensorGlyphTable");
+        const auto bareSensor = m_times.find("BM_BareCairoSensorTexts");
+        if (sensor != m_times.end() && bareSensor != m_times.end() && bareSensor->second > 0) {
+            std::printf("sensor glyph table / bare cairo texts: %.2f\n", sensor->second / bareSensor->second);
+        }
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "dynamic/DynamicContentG5.h"
 #include "loopback_sockets.h"
 #include "zm_sdk_dual_server.h"
+#include "run_recorder.h"
 
 namespace {
 
@@ -41,23 +41,6 @@ struct WireSizes {
 WireSizes g_sizes;
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-bool ReadFrame(int fd, std::vector<uint8_t>& buf) {
-    size_t got = 0;
-    for (;;) {
-        const ssize_t n = recv(fd, buf.data() + got, buf.size() - got, 0);
-        if (n <= 0) return false;
-        got += static_cast<size_t>(n);
-        if (buf[got - 1] == 0x5A) return true;
-        if (got == buf.size()) return false;
-    }
-}
-
-std::vector<uint8_t> Frame(size_t len) {
-    std::vector<uint8_t> f(len, 0x11);
-    f.back() = 0x5A;
-    return f;
-}
 
 void DelArea5G(benchmark::State& state) {
     cardsim::CardSim sim(cardsim::Identity::forType(0x0051));
@@ -93,24 +76,29 @@ void BareDeleteFloor(benchmark::State& state) {
     }
     std::thread card([&] {
         std::vector<uint8_t> buf(65536);
-        const std::vector<uint8_t> searchAnswer = Frame(sizes.searchAnswer), bulkAnswer = Frame(sizes.bulkAnswer);
+        const std::vector<uint8_t> searchAnswer = benchsock::Frame(sizes.searchAnswer);
+        const std::vector<uint8_t> bulkAnswer = benchsock::Frame(sizes.bulkAnswer);
         for (;;) {
             const int c = benchsock::Accept(listener);
             if (c < 0) return;
             benchsock::NoDelay(c);
-            const bool ok = ReadFrame(c, buf) && benchsock::WriteAll(c, searchAnswer.data(), searchAnswer.size()) &&
-                            ReadFrame(c, buf) && benchsock::WriteAll(c, bulkAnswer.data(), bulkAnswer.size());
+            const bool ok = benchsock::ReadFrame(c, buf) &&
+                            benchsock::WriteAll(c, searchAnswer.data(), searchAnswer.size()) &&
+                            benchsock::ReadFrame(c, buf) &&
+                            benchsock::WriteAll(c, bulkAnswer.data(), bulkAnswer.size());
             close(c);
             if (!ok) return;
         }
     });
-    const std::vector<uint8_t> search = Frame(sizes.searchRequest), bulk = Frame(sizes.bulkRequest);
+    const std::vector<uint8_t> search = benchsock::Frame(sizes.searchRequest);
+    const std::vector<uint8_t> bulk = benchsock::Frame(sizes.bulkRequest);
     std::vector<uint8_t> buf(65536);
     for (auto _ : state) {
         const int fd = benchsock::Connect(port);
         SleepMs(5);
-        const bool ok = fd >= 0 && benchsock::WriteAll(fd, search.data(), search.size()) && ReadFrame(fd, buf) &&
-                        benchsock::WriteAll(fd, bulk.data(), bulk.size()) && ReadFrame(fd, buf);
+        const bool ok = fd >= 0 && benchsock::WriteAll(fd, search.data(), search.size()) &&
+                        benchsock::ReadFrame(fd, buf) && benchsock::WriteAll(fd, bulk.data(), bulk.size()) &&
+                        benchsock::ReadFrame(fd, buf);
         if (fd >= 0) {
             shutdown(fd, SHUT_RDWR);
             close(fd);
@@ -188,25 +176,6 @@ void BareCairoWindows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios(const std::vector<std::pair<std::string, std::string>>& pairs) {
-        std::printf("\nlibrary time / bare time per call:\n");
-        for (const auto& [lib, bare] : pairs) {
-            auto a = m_times.find(lib), b = m_times.find(bare);
-            if (a == m_times.end() || b == m_times.end() || b->second <= 0) continue;
-            std::printf("  %-28s vs %-28s ratio %.3f\n", lib.c_str(), bare.c_str(), a->second / b->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,10 +186,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("ScrollingTextRecord", ScrollingTextRecord)->UseRealTime();
     benchmark::RegisterBenchmark("BareCairoWindows", BareCairoWindows)->UseRealTime();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchrun::RunRecorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios({{"DelArea5G/real_time", "BareDeleteFloor/real_time"},
-                          {"ScrollingTextRecord/real_time", "BareCairoWindows/real_time"}});
+    reporter.printTimeRatios({{"DelArea5G/real_time", "BareDeleteFloor/real_time"},
+                              {"ScrollingTextRecord/real_time", "BareCairoWindows/real_time"}});
     benchmark::Shutdown();
     zmDual_ReleaseSdk();
     return 0;

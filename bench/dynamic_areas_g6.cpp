@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "cardsim/TcpServer.h"
 #include "dynamic/DynamicAreaListG6.h"
 #include "loopback_sockets.h"
+#include "run_recorder.h"
 #include "zm_sdk_dual_server.h"
 
 namespace {
@@ -116,23 +116,6 @@ void EightTextAreas(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-bool ReadFrame(int fd, std::vector<uint8_t>& buf) {
-    size_t got = 0;
-    for (;;) {
-        const ssize_t n = recv(fd, buf.data() + got, buf.size() - got, 0);
-        if (n <= 0) return false;
-        got += static_cast<size_t>(n);
-        if (buf[got - 1] == 0x5A) return true;
-        if (got == buf.size()) return false;
-    }
-}
-
-std::vector<uint8_t> Frame(size_t len) {
-    std::vector<uint8_t> f(len, 0x11);
-    if (!f.empty()) f.back() = 0x5A;
-    return f;
-}
-
 void BareTextFloor(benchmark::State& state) {
     const std::vector<Exchange> ex = g_exchanges;
     if (ex.size() != 4) {
@@ -156,8 +139,8 @@ void BareTextFloor(benchmark::State& state) {
                 benchsock::NoDelay(c);
                 bool ok = true;
                 for (int k = 0; k < 2 && ok; ++k) {
-                    const std::vector<uint8_t> answer = Frame(ex[conn * 2 + k].answer);
-                    ok = ReadFrame(c, buf) && benchsock::WriteAll(c, answer.data(), answer.size());
+                    const std::vector<uint8_t> answer = benchsock::Frame(ex[conn * 2 + k].answer);
+                    ok = benchsock::ReadFrame(c, buf) && benchsock::WriteAll(c, answer.data(), answer.size());
                 }
                 close(c);
                 if (!ok) return;
@@ -173,8 +156,8 @@ void BareTextFloor(benchmark::State& state) {
         SleepMs(5);
         bool ok = fd >= 0;
         for (int k = 0; k < 2 && ok; ++k) {
-            const std::vector<uint8_t> request = Frame(ex[conn * 2 + k].request);
-            ok = benchsock::WriteAll(fd, request.data(), request.size()) && ReadFrame(fd, buf);
+            const std::vector<uint8_t> request = benchsock::Frame(ex[conn * 2 + k].request);
+            ok = benchsock::WriteAll(fd, request.data(), request.size()) && benchsock::ReadFrame(fd, buf);
         }
         if (fd >= 0) {
             shutdown(fd, SHUT_RDWR);
@@ -215,25 +198,6 @@ void BareTextFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios(const std::vector<std::pair<std::string, std::string>>& pairs) {
-        std::printf("\nlibrary time / bare time per call:\n");
-        for (const auto& [lib, bare] : pairs) {
-            auto a = m_times.find(lib), b = m_times.find(bare);
-            if (a == m_times.end() || b == m_times.end() || b->second <= 0) continue;
-            std::printf("  %-28s vs %-28s ratio %.3f\n", lib.c_str(), bare.c_str(), a->second / b->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -244,10 +208,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("EightTextAreas", EightTextAreas)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareTextFloor", BareTextFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchrun::RunRecorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios({{"GetDataMulti200/real_time", "BareMemcpy/real_time"},
-                          {"EightTextAreas/real_time", "BareTextFloor/real_time"}});
+    reporter.printTimeRatios({{"GetDataMulti200/real_time", "BareMemcpy/real_time"},
+                              {"EightTextAreas/real_time", "BareTextFloor/real_time"}});
     benchmark::Shutdown();
     zmDual_ReleaseSdk();
     return 0;

@@ -23,24 +23,6 @@ struct Sizes {
     size_t answer = 107;
 };
 
-// Reads until the byte that ends a frame; false when the peer went away.
-bool ReadFrame(int fd, std::vector<uint8_t>& buf) {
-    size_t got = 0;
-    for (;;) {
-        const ssize_t n = recv(fd, buf.data() + got, buf.size() - got, 0);
-        if (n <= 0) return false;
-        got += static_cast<size_t>(n);
-        if (buf[got - 1] == 0x5A) return true;
-        if (got == buf.size()) return false;
-    }
-}
-
-std::vector<uint8_t> Frame(size_t len) {
-    std::vector<uint8_t> f(len, 0x11);
-    f.back() = 0x5A;
-    return f;
-}
-
 // Notes the wire sizes of the exchange it runs, for the bare comparison.
 class MeasuredClient : public KW_Client {
 public:
@@ -101,8 +83,8 @@ static void BareLoopbackRoundTrip(benchmark::State& state) {
         const int c = benchsock::Accept(listener);
         if (c < 0) return;
         std::vector<uint8_t> buf(65536);
-        const std::vector<uint8_t> answer = Frame(sizes.answer);
-        while (ReadFrame(c, buf) && benchsock::WriteAll(c, answer.data(), answer.size())) {
+        const std::vector<uint8_t> answer = benchsock::Frame(sizes.answer);
+        while (benchsock::ReadFrame(c, buf) && benchsock::WriteAll(c, answer.data(), answer.size())) {
         }
         close(c);
     });
@@ -111,10 +93,10 @@ static void BareLoopbackRoundTrip(benchmark::State& state) {
         state.SkipWithError("connect");
         shutdown(listener, SHUT_RDWR);  // nobody will come: release the accept
     } else {
-        const std::vector<uint8_t> request = Frame(sizes.request);
+        const std::vector<uint8_t> request = benchsock::Frame(sizes.request);
         std::vector<uint8_t> buf(65536);
         for (auto _ : state) {
-            if (!benchsock::WriteAll(fd, request.data(), request.size()) || !ReadFrame(fd, buf)) {
+            if (!benchsock::WriteAll(fd, request.data(), request.size()) || !benchsock::ReadFrame(fd, buf)) {
                 state.SkipWithError("bare exchange");
                 break;
             }

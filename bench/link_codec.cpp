@@ -7,13 +7,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "link/Crc16.h"
 #include "link/Crc32.h"
 #include "link/LedKWPacket.h"
+#include "run_recorder.h"
 
 namespace {
 constexpr size_t kCrcBytes = 65536;
@@ -178,15 +178,8 @@ void Unpack(benchmark::State& state) {
     Bytes(state, wireLen);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchrun::RunRecorder {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            auto it = r.counters.find("bytes_per_second");
-            if (it != r.counters.end()) m_rates[r.benchmark_name()] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
     double rate(const std::string& name) const {
         auto it = m_rates.find(name);
         return it == m_rates.end() ? 0.0 : it->second;
@@ -213,9 +206,6 @@ public:
                     gbs >= goalGBs ? "met" : "MISSED");
         return gbs >= goalGBs;
     }
-
-private:
-    std::map<std::string, double> m_rates;
 };
 }  // namespace
 

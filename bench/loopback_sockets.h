@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace benchsock {
 
@@ -91,6 +92,26 @@ inline bool WriteAll(int fd, const uint8_t* p, size_t n) {
 
 inline bool ReadExact(int fd, uint8_t* p, size_t n) {
     return MoveAll(p, n, [fd](uint8_t* q, size_t m) { return recv(fd, q, m, 0); });
+}
+
+// A frame of len bytes, all filler but the byte that ends a frame.
+inline std::vector<uint8_t> Frame(size_t len) {
+    std::vector<uint8_t> f(len, 0x11);
+    if (!f.empty()) f.back() = 0x5A;
+    return f;
+}
+
+// Reads until the byte that ends a frame; false when the peer went away or
+// buf filled up first.
+inline bool ReadFrame(int fd, std::vector<uint8_t>& buf) {
+    size_t got = 0;
+    for (;;) {
+        const ssize_t n = recv(fd, buf.data() + got, buf.size() - got, 0);
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+        if (buf[got - 1] == 0x5A) return true;
+        if (got == buf.size()) return false;
+    }
 }
 
 }  // namespace benchsock

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "cardsim/TcpServer.h"
 #include "loopback_sockets.h"
 #include "zm_sdk_dual_server.h"
+#include "run_recorder.h"
 
 namespace {
 
@@ -187,15 +187,8 @@ void BareWrite(benchmark::State& state) {
 
 void BareRead(benchmark::State& state) { bareLoop(state, kReadRequest, kReadAnswer, kReadBlock); }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchrun::RunRecorder {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            auto it = r.counters.find("bytes_per_second");
-            if (it != r.counters.end()) m_rates[r.benchmark_name()] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
     void printRatios(const std::vector<std::pair<std::string, std::string>>& pairs) {
         std::printf("\nlibrary / bare loopback loop, same block sizes:\n");
         for (const auto& [lib, bare] : pairs) {
@@ -205,9 +198,6 @@ public:
                         bare.c_str(), b->second / 1e6, a->second / b->second);
         }
     }
-
-private:
-    std::map<std::string, double> m_rates;
 };
 
 }  // namespace

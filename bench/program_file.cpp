@@ -11,11 +11,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "zm_sdk_dual_server.h"
+#include "run_recorder.h"
 
 namespace {
 
@@ -142,12 +142,8 @@ void BareScrolling(benchmark::State& state) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchrun::RunRecorder {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
     void printRatios(const std::vector<std::pair<std::string, std::string>>& pairs) {
         std::printf("\nprogram file / bare cairo, same pages (goal: at most 1.5):\n");
         for (const auto& [lib, bare] : pairs) {
@@ -157,9 +153,6 @@ public:
                         bare.c_str(), b->second, a->second / b->second);
         }
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 
 }  // namespace

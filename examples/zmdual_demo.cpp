@@ -14,6 +14,8 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <cairo.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "ProgramCardG6.h"
 #include "SimulatedCard.h"
 #include "zm_sdk_dual_server.h"
 
@@ -121,6 +124,7 @@ public:
         }
         step("controller status", [&] { return status(ip, port); });
         step("memory volume", [&] { return memory(ip, port); });
+        stepProgramG6(ip, port);
         if (writes) {
             step("set the clock", [&] { return zmDual_cmd_check_time(ip, port); });
             step("write file", [&] { return writeFile(ip, port); });
@@ -186,6 +190,124 @@ private:
         const int rc = zmDual_cmd_ofsGetMemoryVolume(ip, port, &total, &free);
         if (rc == 0) std::printf("    values %u and %u\n", total, free);
         return rc;
+    }
+
+    // Generation 6: a program of a colour background, a text with an area
+    // sound and a picture background, sent as its program file and its data
+    // file. Without --card it goes to a generation-6 simulated card that
+    // draws it into demo-show/; on a real card it needs --write and a
+    // generation-6 type.
+    void stepProgramG6(const char* ip, int port) {
+        if (!m_opt.realCard) {
+            step("generation-6 program: background, text with sound, picture", [&] {
+                ProgramCardG6 card("demo-show");
+                if (!card.start()) {
+                    std::printf("    could not start the generation-6 simulated card\n");
+                    return -1;
+                }
+                std::printf("    generation-6 simulated card (0x0062) on %s:%d\n", ip, card.port());
+                return programG6(ip, card.port(), 0x0062, &card);
+            });
+            return;
+        }
+        ControllerInfo info;
+        if (!m_opt.write || zmDual_cmd_tcpPing(ip, port, &info) != 0 || !generation6Family(info.ControllerType)) {
+            std::printf("    (generation-6 program step skipped: it needs --write and a generation-6 card)\n");
+            return;
+        }
+        step("generation-6 program: background, text with sound, picture",
+             [&] { return programG6(ip, port, info.ControllerType, nullptr); });
+    }
+
+    static bool generation6Family(uint16_t type) {
+        switch (type & 0xFF) {
+            case 0x58: case 0x62: case 0x63: case 0x64: case 0x66: case 0x74: return true;
+            default: return false;
+        }
+    }
+
+    // A 64 x 8 picture of the host's own: a black to green ramp under yellow bars.
+    static bool writeBackgroundPicture(const char* path) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 8);
+        cairo_t* cr = cairo_create(s);
+        cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, 64, 0);
+        cairo_pattern_add_color_stop_rgb(ramp, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgb(ramp, 1, 0, 1, 0);
+        cairo_set_source(cr, ramp);
+        cairo_paint(cr);
+        cairo_pattern_destroy(ramp);
+        cairo_set_source_rgb(cr, 1, 1, 0);
+        for (int x = 4; x < 64; x += 16) cairo_rectangle(cr, x, 2, 8, 4);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        const bool ok = cairo_surface_write_to_png(s, path) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(s);
+        return ok;
+    }
+
+    // Program 6 on a 64 x 32 screen: a red colour background strip on top, a
+    // yellow text below it that the card speaks as well, and a picture
+    // background at the bottom.
+    int programG6(const char* ip, int port, uint16_t type, ProgramCardG6* card) {
+        zmDual_program_setScreenParams_G56(2, type, 1);
+        zmDual_program_deleteProgram();
+        ProgramHeaderG6 header;
+        std::memset(&header, 0, sizeof header);
+        header.programNumber = 6;
+        if (zmDual_program_addProgram_G6(&header) != 0) return -1;
+        auto area = [](uint8_t kind, uint16_t y, uint16_t h) {
+            AreaParamsG6 p;
+            std::memset(&p, 0, sizeof p);
+            p.header = AreaHeader{kind, 0, y, 64, h};
+            return p;
+        };
+        const AreaParamsG6 colour = area(11, 0, 8), text = area(0, 8, 16), picture = area(5, 24, 8);
+        DisplayParamsG6 still;
+        std::memset(&still, 0, sizeof still);
+        still.display[1] = 1;  // shown at once
+        TextParamsG6 words;
+        std::memset(&words, 0, sizeof words);
+        words.display = still;
+        words.style.fontSize = 10;
+        words.style.color = 3;  // yellow
+        uint8_t sound[16];
+        std::memset(sound, 0, sizeof sound);
+        sound[12] = 3;  // as a new sound record has it
+        if (zmDual_program_addArea_G6(1, &colour) != 0 || zmDual_program_backGroundColor_G6(1, &still, 1) != 0 ||
+            zmDual_program_addArea_G6(2, &text) != 0 ||
+            zmDual_program_fontPath_picturesAreaAddTxt_G6(
+                2, "Hello G6", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &words) != 0 ||
+            zmDual_program_pictureAreaEnableSound_G6(2, sound, "Hello G6") != 0 ||
+            !writeBackgroundPicture("demo-background.png") || zmDual_program_addArea_G6(3, &picture) != 0 ||
+            zmDual_progrm_SetBGAttribs_G6(3, "demo-background.png", 19, 1, 6, 20) != 0) {
+            zmDual_program_deleteProgram();
+            return -1;
+        }
+        ProgramFileInfoG6 files;
+        int rc = zmDual_program_IntegrateProgramFile_G6(&files);
+        zmDual_program_deleteProgram();
+        if (rc != 0) return rc;
+        const std::string name(files.programName, 4), dataName(files.dataName, 4);
+        std::printf("    program file \"%s\": %u bytes; data file \"%s\": %u bytes\n", name.c_str(),
+                    files.programLength, dataName.c_str(), files.dataLength);
+        rc = zmDual_cmd_ofsWriteFile(ip, port, files.programName, files.programType,
+                                     static_cast<int>(files.programLength), 1, files.programData);
+        if (rc == 0) {
+            rc = zmDual_cmd_ofsWriteFile(ip, port, files.dataName, files.dataType,
+                                         static_cast<int>(files.dataLength), 1, files.dataData);
+        }
+        zmDual_program_freeBuffer_G6(&files);
+        if (rc != 0 || card == nullptr) return rc;
+
+        std::string line;
+        std::vector<std::string> errors, shown;
+        if (!card->verdict(name, line, errors, shown)) {
+            std::printf("    the card has no program \"%s\"\n", name.c_str());
+            return -101;
+        }
+        std::printf("    card: %s\n", line.c_str());
+        for (const auto& png : shown) std::printf("    card drew %s\n", png.c_str());
+        return errors.empty() ? 0 : -102;
     }
 
     int writeFile(const char* ip, int port) {
@@ -335,6 +457,33 @@ private:
         return ok;
     }
 
+    // A digital clock (time, under the text) and a titled temperature sensor
+    // (under the clock) join the generation-5 program; the card composes
+    // them from the glyph tables they carry.
+    int addClockAndSensor() {
+        const AreaHeader clockArea{2, 0, 16, 96, 16};
+        ClockContent clock;
+        std::memset(&clock, 0, sizeof clock);
+        clock.color = 2;  // green
+        clock.font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        clock.fontSize = 9;
+        clock.align = 1;
+        clock.timeShown = 1;
+        clock.timeFormat = 0;  // HH:MM:SS
+        if (zmDual_program_AddArea(3, &clockArea) != 0 || zmDual_program_fontPath_timeAreaAddContent(3, &clock) != 0) {
+            return -1;
+        }
+        const AreaHeader sensorArea{3, 0, 32, 96, 16};
+        // Display byte 1 = 0: degrees Celsius. Title "温度" (GBK), digits 12 px, unit at 80 %.
+        if (zmDual_program_AddArea(4, &sensorArea) != 0 ||
+            zmDual_program_SetSensorAreaTemperature_G5(4, 0, 0, 0, 0, 0, 0, 0, 0, 0, "\xCE\xC2\xB6\xC8", 12,
+                                                      "/usr/share/fonts/truetype/arphic/uming.ttc", 80) != 0) {
+            return -1;
+        }
+        std::printf("    with a digital clock and a temperature sensor\n");
+        return 0;
+    }
+
     // Generation 6: a scrolling text in one area (the several-area form with
     // one item), a framed picture as an area-information area, then area 11 deleted.
     int dynamicAreasG6(const char* ip, int port) {
@@ -407,6 +556,7 @@ private:
             zmDual_program_pictureAreaAddPic(2, 0, display, "demo-picture.png") != 0) {
             return -1;
         }
+        if (addClockAndSensor() != 0) return -1;
 
         OnePageImage preview;
         int rc = zmDual_program_pictureAreaGetOnePage(1, 0, &preview);

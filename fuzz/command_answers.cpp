@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "cardsim/CardSim.h"
 #include "link/KS_command.h"
 #include "zm_sdk_dual_server.h"
@@ -21,28 +22,7 @@ using cardsim::Answer;
 using cardsim::Bytes;
 using cardsim::Fault;
 
-class Input {
-public:
-    Input(const uint8_t* p, size_t n) : p_(p), n_(n) {}
-    bool empty() const { return at_ >= n_; }
-    uint8_t u8() { return at_ < n_ ? p_[at_++] : 0; }
-    uint16_t u16() {
-        const uint8_t lo = u8();
-        return static_cast<uint16_t>(lo | (u8() << 8));
-    }
-    // Up to n bytes: fewer when the input runs out.
-    Bytes take(size_t n) {
-        const size_t k = n < n_ - at_ ? n : n_ - at_;
-        Bytes b(p_ + at_, p_ + at_ + k);
-        at_ += k;
-        return b;
-    }
-
-private:
-    const uint8_t* p_;
-    size_t n_;
-    size_t at_ = 0;
-};
+using fuzzinput::Input;
 
 // One answer of the card, and how many data bytes at most it carries.
 struct Reply {

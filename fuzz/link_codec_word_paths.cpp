@@ -5,46 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "PlainCodec.h"
 #include "link/Crc16.h"
 #include "link/Crc32.h"
 #include "link/LedKWPacket.h"
 
 namespace {
-uint16_t PlainCrc16(const uint8_t* p, size_t n, uint16_t crc) {
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
-    }
-    return crc;
-}
-
-uint32_t PlainCrc32(const uint8_t* p, size_t n) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
-std::vector<uint8_t> PlainEscape(const uint8_t* p, size_t n) {
-    std::vector<uint8_t> w(8, 0xA5);
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t c = p[i];
-        if (c == 0x5A || c == 0x5B) {
-            w.push_back(0x5B);
-            w.push_back(c == 0x5A ? 0x02 : 0x01);
-        } else if (c == 0xA5 || c == 0xA6) {
-            w.push_back(0xA6);
-            w.push_back(c == 0xA5 ? 0x02 : 0x01);
-        } else {
-            w.push_back(c);
-        }
-    }
-    w.push_back(0x5A);
-    return w;
-}
-
 std::vector<uint8_t> PlainUnescape(const uint8_t* wire, size_t len, size_t room) {
     size_t b = 0;
     while (b < len && wire[b] == 0xA5) ++b;
@@ -74,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t n = in.size();
     const size_t c = cut < n ? cut : n;
 
-    if (Crc16(p, n) != PlainCrc16(p, n, 0)) __builtin_trap();
-    if (Crc16(p + c, n - c, Crc16(p, c)) != PlainCrc16(p, n, 0)) __builtin_trap();
-    if (Crc32(p, n) != PlainCrc32(p, n)) __builtin_trap();
-    if (Crc32(p + c, n - c, Crc32(p, c)) != PlainCrc32(p, n)) __builtin_trap();
+    if (Crc16(p, n) != BitCrc16(p, n)) __builtin_trap();
+    if (Crc16(p + c, n - c, Crc16(p, c)) != BitCrc16(p, n)) __builtin_trap();
+    if (Crc32(p, n) != BitCrc32(p, n)) __builtin_trap();
+    if (Crc32(p + c, n - c, Crc32(p, c)) != BitCrc32(p, n)) __builtin_trap();
 
     const LedKWPacket pk;
     const auto want = PlainEscape(p, n);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "cardsim/Codec.h"
 #include "relay/CardIdentify.h"
 
@@ -25,27 +26,7 @@ namespace {
 
 using cardsim::Bytes;
 
-class Input {
-public:
-    Input(const uint8_t* p, size_t n) : p_(p), n_(n) {}
-    bool empty() const { return at_ >= n_; }
-    uint8_t u8() { return at_ < n_ ? p_[at_++] : 0; }
-    uint16_t u16() {
-        const uint8_t lo = u8();
-        return static_cast<uint16_t>(lo | (u8() << 8));
-    }
-    Bytes take(size_t n) {
-        const size_t k = n < n_ - at_ ? n : n_ - at_;
-        Bytes b(p_ + at_, p_ + at_ + k);
-        at_ += k;
-        return b;
-    }
-
-private:
-    const uint8_t* p_;
-    size_t n_;
-    size_t at_ = 0;
-};
+using fuzzinput::Input;
 
 // One write of the card; apart: only once the relay has read everything before it.
 struct Write {

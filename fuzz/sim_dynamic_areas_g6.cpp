@@ -3,23 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ScreenFromByte.h"
 #include "cardsim/DynamicAreas.h"
 #include "cardsim/PixelFormat.h"
-
-namespace {
-const int kColours[] = {1, 2, 3, 4, 0};
-const int kModes[] = {0, 4, 3, 5};
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte picks the screen and whether the head is made to fit,
     // so that most inputs reach the records behind it.
     if (size == 0) return 0;
     const uint8_t sel = data[0];
-    cardsim::ScreenFormat f;
-    f.colourMode = kColours[sel % 5];
-    f.pixelMode = kModes[(sel / 5) % 4];
-    f.dualPixel = (sel / 20) % 2 ? 2 : 1;
+    const cardsim::ScreenFormat f = ScreenFromByte(sel);
     cardsim::Bytes payload;
     if ((sel & 0x80) == 0) payload = {0x01, 0xA7, 0x00, 0x00, 0x00};
     payload.insert(payload.end(), data + 1, data + size);

@@ -1284,6 +1284,117 @@ ZMDUAL_API int zmDual_dynamicArea_AddAreaInfos_6G_V2_Serial(const char* pSerialN
                                                             const DynamicFrameInfoG6* frame, int count,
                                                             const DynamicAreaInfo* items);
 
+/* ==== Clock and sensor areas: program exports ========================== */
+
+/* Generation 5 (these also serve generation-6 clocks). Every export returns 0
+ * or -1: -1 for an id with no area of the export's class (nothing printed),
+ * a NULL record, or a value the area refuses; nothing is changed then. */
+
+/* Content of the clock: content->font is a font family name (AddContent) or a
+ * font file path (fontPath_); ChangeContent keeps the font. -1 also for a
+ * shown date format outside 0-7 (0-8 on a generation-6 clock) or a shown time
+ * format outside 0-5. */
+ZMDUAL_API int zmDual_program_timeAreaAddContent(uint16_t areaId, const ClockContent* content);
+ZMDUAL_API int zmDual_program_fontPath_timeAreaAddContent(uint16_t areaId,
+                                                          const ClockContent* content);
+ZMDUAL_API int zmDual_program_timeAreaChangeContent(uint16_t areaId, const ClockContent* content);
+/* Preview of the clock at the current time into *out (zeroed first): page
+ * count 1, the PNG bytes (owned by the area, valid until its next preview;
+ * NULL when the length is 0). */
+ZMDUAL_API int zmDual_program_timeAreaGetOnePage(uint16_t areaId, OnePageImage* out);
+/* Analog clock: hands, dial style (0 lines, 1 dots, 2 circle and lines) and
+ * dial colours. ChangeAnalogClock is the same call. */
+ZMDUAL_API int zmDual_program_timeAreaAddAnalogClock(uint16_t areaId, const ClockHandsG5* hands,
+                                                     int dialStyle, const ClockDialColors* colors);
+ZMDUAL_API int zmDual_program_timeAreaChangeAnalogClock(uint16_t areaId,
+                                                        const ClockHandsG5* hands, int dialStyle,
+                                                        const ClockDialColors* colors);
+/* Dial picture from a PNG file (read when the program is written or
+ * previewed) or from PNG bytes kept by the area (-1 for NULL, length <= 0 or
+ * bytes that are no readable PNG). RemoveDialPic stops drawing it. */
+ZMDUAL_API int zmDual_program_timeAreaChangeDialPic(uint16_t areaId, const char* pngPath);
+ZMDUAL_API int zmDual_program_timeAreaChangeDialPicAdd_G56(uint16_t areaId, const uint8_t* png,
+                                                           int length);
+ZMDUAL_API int zmDual_program_timeAreaRemoveDialPic(uint16_t areaId);
+
+/* Generation-5 sensors. Display bytes one int each (low byte used); title GBK
+ * (NULL or "": none); digit size in pixels; font file (NULL or "": the font
+ * fontconfig gives for the default family); unit size as a percent of the
+ * digit size. The glyph table is rendered now, with the screen settings now
+ * set. -1 for a digit size or resulting unit size outside 1-255.
+ * Temperature: display byte 1 chooses the unit, 0 Celsius, 1 Fahrenheit,
+ * other none. */
+ZMDUAL_API int zmDual_program_SetSensorAreaTemperature_G5(uint16_t areaId, int d0, int d1, int d2,
+                                                          int d3, int d4, int d5, int d6, int d7,
+                                                          int d8, const char* title, int digitSize,
+                                                          const char* fontPath, int unitPercent);
+ZMDUAL_API int zmDual_program_SetSensorAreaHumidity_G5(uint16_t areaId, int d0, int d1, int d2,
+                                                       int d3, int d4, int d5, int d6,
+                                                       const char* title, int digitSize,
+                                                       const char* fontPath, int unitPercent);
+ZMDUAL_API int zmDual_program_SetSensorAreaNoise_G5(uint16_t areaId, int d0, int d1, int d2,
+                                                    int d3, int d4, int d5, int d6,
+                                                    const char* title, int digitSize,
+                                                    const char* fontPath, int unitPercent);
+
+/* Generation 6. For an id with no generation-6 clock these print
+ * "Error:program_<name without zmDual_program_>==>Can not find the area.please
+ * check areaID.\n" and return -1, changing nothing; NULL records give -1. */
+
+/* Battle time: set (the 9 bytes go to the card as given) and cancel. */
+ZMDUAL_API int zmDual_program_timeAreaSetBattleTime_G6(uint16_t areaId,
+                                                       const ClockBattleTime* battle);
+ZMDUAL_API int zmDual_program_timeAreaCancleBattleTime_G6(uint16_t areaId);
+/* Content, as the generation-5 forms (date format 8, the month name, too). */
+ZMDUAL_API int zmDual_program_timeAreaAddContent_G6(uint16_t areaId, const ClockContent* content);
+ZMDUAL_API int zmDual_program_fontPath_timeAreaAddContent_G6(uint16_t areaId,
+                                                             const ClockContent* content);
+ZMDUAL_API int zmDual_program_timeAreaChangeContent_G6(uint16_t areaId,
+                                                       const ClockContent* content);
+/* Analog clock with generation-6 hands; colours are converted for the screen
+ * set now, so set the screen first. */
+ZMDUAL_API int zmDual_program_timeAreaAddAnalogClock_G6(uint16_t areaId, const ClockHandsG6* hands,
+                                                        int dialStyle,
+                                                        const ClockDialColors* colors);
+ZMDUAL_API int zmDual_program_timeAreaChangeAnalogClock_G6(uint16_t areaId,
+                                                           const ClockHandsG6* hands,
+                                                           int dialStyle,
+                                                           const ClockDialColors* colors);
+/* Counter mode: the counter record, the four unit words (GBK; NULL keeps the
+ * clock's word) and the title text (GBK; NULL empty). -1, nothing changed, in
+ * colour mode 4 (counters need colour modes 1-3). Its missing-area line is
+ * "Error:zmDual_program_timeAreaAddCounterTimer_G6==>Can not find the area.
+ * please check areaID.\n". */
+ZMDUAL_API int zmDual_program_timeAreaAddCounterTimer_G6(uint16_t areaId,
+                                                         const ClockCounter* counter,
+                                                         const char* dayWord, const char* hourWord,
+                                                         const char* minuteWord,
+                                                         const char* secondWord,
+                                                         const char* counterText);
+ZMDUAL_API int zmDual_program_timeAreaChangeDialPic_G6(uint16_t areaId, const char* pngPath);
+ZMDUAL_API int zmDual_program_timeAreaRemoveDialPic_G6(uint16_t areaId);
+
+/* Generation-6 sensor of any type (0 temperature, 1 humidity, 2 noise, 3-4
+ * particles, 5 wind direction, 6 wind speed, 7 pressure, 8 speed, 9 light,
+ * 12 ions; others carry no glyphs). Steps in order, each failure returning at
+ * once and keeping what the steps before it stored (the refused value itself
+ * is never stored):
+ *   no generation-6 sensor with the id: -2 (nothing printed);
+ *   type, param1 and unitSelector stored;
+ *   title (GBK, NULL empty) of 256 bytes or more: -3;
+ *   font path of 256 bytes or more: -4 (NULL or "": the default family's file);
+ *   digit size (its low byte) 0: -5;
+ *   entry {entryD, entryC, entryA, entryB}, param3, param4 stored; limit (low
+ *   byte) above 128: -7;
+ *   value stored; unit size = digit size x unitPercent / 100 outside 1-100: -8;
+ *   else 0. The glyphs are rendered when the program is written. */
+ZMDUAL_API int zmDual_program_SetSensorArea_G6(uint16_t areaId, int sensorType, int param1,
+                                               int unitSelector, const char* title,
+                                               const char* fontPath, int digitSize, int entryA,
+                                               int entryB, uint32_t entryC, int entryD,
+                                               int param3, int param4, int limit, uint32_t value,
+                                               int unitPercent);
+
 /* ==== Relay server ====================================================== */
 
 /* One card reachable through the relay: its barcode (zero-terminated unless it

@@ -128,7 +128,8 @@ Answer refuseChunk(FileStore& st, uint16_t err) {
     return Answer::refuse(err);
 }
 
-// A program file (type 0) ends with the CRC-32 of everything before it.
+// A program file (type 0) and a program's data file (type 9) end with the
+// CRC-32 of everything before them.
 bool programCrcFits(const Bytes& file) {
     return file.size() >= 4 && crc32IsoHdlc(file.data(), file.size() - 4) == get32(file, file.size() - 4);
 }
@@ -154,8 +155,9 @@ Answer writeChunk(FileStores& fs, FileStore& st, const Request& r, const char* s
         const uint16_t crc = crc16Arc(w.received.data(), w.length - 2);
         if (get16(w.received, w.length - 2) != crc) return refuseChunk(st, kErrConfigCrc);
     }
-    if (!config && w.type == 0 && !programCrcFits(w.received)) {
-        say(fs, std::string(store) + ": refused program \"" + w.name + "\": its last four bytes are not its CRC-32");
+    if (!config && (w.type == 0 || w.type == 9) && !programCrcFits(w.received)) {
+        say(fs, std::string(store) + ": refused " + (w.type == 0 ? "program" : "data file") + " \"" + w.name +
+                    "\": its last four bytes are not its CRC-32");
         return refuseChunk(st, kErrProgramCrc);
     }
     StoredFile f;

@@ -1,6 +1,7 @@
 #include "cardsim/ProgramFileG5.h"
 
 #include "cardsim/AreaRecordG5.h"
+#include "cardsim/ClockSensorRecords.h"
 #include "cardsim/Codec.h"
 
 #include <cstdio>
@@ -230,6 +231,10 @@ ProgramView decodeProgramFileG5(const Bytes& b, const ScreenFormat& f, const std
             error(label + ": " + std::to_string(recs[i].size()) + " bytes, too short for an area header");
         } else if (recs[i][0] == 0) {
             decodeTextPictureRecordG5(recs[i], f, a, v.errors, label);
+        } else if (recs[i][0] == 2) {
+            decodeClockRecordG5(recs[i], f, a, v.errors, label);
+        } else if (recs[i][0] == 3 || recs[i][0] == 4) {
+            decodeSensorRecordG5(recs[i], a, v.errors, label);
         } else {
             a.record = recs[i];
             a.kind = recs[i][0];

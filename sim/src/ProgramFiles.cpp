@@ -1,10 +1,14 @@
 #include "cardsim/ProgramFiles.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "cardsim/CardSim.h"
+#include "cardsim/ClockSensorRecords.h"
+#include "cardsim/ClockSensorShow.h"
 #include "cardsim/FileStores.h"
 #include "cardsim/ProgramFileG5.h"
+#include "cardsim/ProgramFileG6.h"
 #include "cardsim/ProgramShow.h"
 
 namespace cardsim {
@@ -21,39 +25,114 @@ size_t pageCount(const ProgramView& v) {
     return n;
 }
 
-void onStored(const std::string& name, const StoredFile& file, CardState& s) {
-    if (file.type != 0) return;
-    ProgramFiles& pf = s.ext<ProgramFiles>();
-    ProgramView v;
-    if (s.identity.generation6()) {
-        v.name = name;
-        v.generation = 6;
-        v.bytes = file.bytes;
-        v.screen = pf.screen;
-        v.crcOk = programCrcOk(file.bytes);
-        if (file.bytes.size() >= 4) v.crc = get32(file.bytes, file.bytes.size() - 4);
-        if (!v.crcOk) v.errors.push_back("the file does not end with its CRC-32");
-        v.notes.push_back("generation 6: only the CRC-32 is checked");
-    } else {
-        v = decodeProgramFileG5(file.bytes, pf.screen, name);
-    }
-    v.type = file.type;
-    ++pf.decoded;
-    const std::string head = "program \"" + name + "\": ";
-    if (v.generation == 5) {
-        say(pf, head + std::to_string(v.areas.size()) + " areas, " + std::to_string(pageCount(v)) + " pages, " +
-                    (v.ok() ? "no decode error" : std::to_string(v.errors.size()) + " decode errors"));
-    }
-    for (const auto& e : v.errors) say(pf, head + "error: " + e);
-    for (const auto& n : v.notes) say(pf, head + n);
-    if (!pf.showDir.empty() && v.generation == 5) {
-        std::string why;
-        if (showProgram(v, pf.showDir, &why)) {
-            say(pf, head + std::to_string(v.shown.size()) + " PNGs in " + pf.showDir + "/" + name);
+std::string printableText(const Bytes& b) {
+    std::string s;
+    for (uint8_t c : b) {
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            s += static_cast<char>(c);
         } else {
-            say(pf, head + "not shown: " + why);
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02X", c);
+            s += esc;
         }
     }
+    return s;
+}
+
+// One line for a generation-6 program: what it holds, or its first failed check.
+std::string summaryG6(const ProgramView& v) {
+    std::string line = "with \"" + v.dataName + "\": ";
+    if (!v.ok()) {
+        line += "error: " + v.errors.front();
+        if (v.errors.size() > 1) line += " (and " + std::to_string(v.errors.size() - 1) + " more)";
+        return line;
+    }
+    line += std::to_string(v.areas.size()) + " areas, " + std::to_string(pageCount(v)) + " pages";
+    for (size_t k = 0; k < v.areas.size(); ++k) {
+        const AreaView& a = v.areas[k];
+        line += "; area " + std::to_string(k) + " kind " + std::to_string(a.kind) + " " + std::to_string(a.width) +
+                "x" + std::to_string(a.height) + " at " + std::to_string(a.x) + "," + std::to_string(a.y) + ", " +
+                std::to_string(a.pages.size()) + " pages";
+        if (a.hasSound) line += ", sound " + hex(a.soundSettings) + " \"" + printableText(a.soundText) + "\"";
+    }
+    return line;
+}
+
+void show(ProgramFiles& pf, ProgramView& v, const std::string& head) {
+    if (pf.showDir.empty()) return;
+    std::string why;
+    if (showProgram(v, pf.showDir, &why)) {
+        say(pf, head + std::to_string(v.shown.size()) + " PNGs in " + pf.showDir + "/" + v.name);
+    } else {
+        say(pf, head + "not shown: " + why);
+    }
+}
+
+ScreenFormat screenOf(const ProgramFiles& pf, const CardState& s) {
+    return pf.screenSet ? pf.screen : ScreenFormat::forController(2, s.identity.typeWord, 1);
+}
+
+// A generation-6 program file with the data file it needs, once both are in
+// the store; until then its view says what is missing.
+void decodeG6(const std::string& name, const StoredFile& program, CardState& s) {
+    ProgramFiles& pf = s.ext<ProgramFiles>();
+    const FileStore& ofs = s.ext<FileStores>().ofs;
+    const std::string dataName = dataNameOf(name);
+    const auto data = ofs.files.find(dataName);
+    ProgramView v;
+    if (data == ofs.files.end()) {
+        v.name = name;
+        v.generation = 6;
+        v.bytes = program.bytes;
+        v.screen = screenOf(pf, s);
+        v.dataName = dataName;
+        v.crcOk = programCrcOk(program.bytes);
+        if (program.bytes.size() >= 4) v.crc = get32(program.bytes, program.bytes.size() - 4);
+        v.errors.push_back(dataName.empty() ? "a name of " + std::to_string(name.size()) + " characters has no data file"
+                                            : "its data file \"" + dataName + "\" is not in the store");
+    } else {
+        v = decodeProgramFileG6(program.bytes, data->second.bytes, screenOf(pf, s), name, dataName);
+        checkSeparatorUnits(v, s.identity.typeWord);
+        composeClockSensors(v, pf.moment);
+        if (data->second.type != 9)
+            v.errors.insert(v.errors.begin(), "data file \"" + dataName + "\" was stored as type " +
+                                                  std::to_string(data->second.type) + ", not 9");
+    }
+    v.type = program.type;
+    ++pf.decoded;
+    const std::string head = "program \"" + name + "\": ";
+    say(pf, head + summaryG6(v));
+    if (v.dataBytes.size() > 0) show(pf, v, head);
+    pf.views[name] = std::move(v);
+}
+
+void onStored(const std::string& name, const StoredFile& file, CardState& s) {
+    if (s.identity.generation6()) {
+        if (file.type == 0) {
+            decodeG6(name, file, s);
+            return;
+        }
+        // A data file: every stored program that names it is read again.
+        const FileStore& ofs = s.ext<FileStores>().ofs;
+        std::vector<std::string> programs;
+        for (const auto& [n, f] : ofs.files) {
+            if (f.type == 0 && dataNameOf(n) == name) programs.push_back(n);
+        }
+        for (const auto& n : programs) decodeG6(n, ofs.files.at(n), s);
+        return;
+    }
+    if (file.type != 0) return;
+    ProgramFiles& pf = s.ext<ProgramFiles>();
+    ProgramView v = decodeProgramFileG5(file.bytes, screenOf(pf, s), name);
+    v.type = file.type;
+    composeClockSensors(v, pf.moment);
+    ++pf.decoded;
+    const std::string head = "program \"" + name + "\": ";
+    say(pf, head + std::to_string(v.areas.size()) + " areas, " + std::to_string(pageCount(v)) + " pages, " +
+                (v.ok() ? "no decode error" : std::to_string(v.errors.size()) + " decode errors"));
+    for (const auto& e : v.errors) say(pf, head + "error: " + e);
+    for (const auto& n : v.notes) say(pf, head + n);
+    show(pf, v, head);
     pf.views[name] = std::move(v);
 }
 
@@ -68,11 +147,20 @@ void installProgramFiles(CardSim& sim, std::function<void(const std::string&)> r
 }
 
 void setProgramScreen(CardSim& sim, const ScreenFormat& screen) {
-    sim.withState([&](CardState& s) { return s.ext<ProgramFiles>().screen = screen, 0; });
+    sim.withState([&](CardState& s) {
+        auto& pf = s.ext<ProgramFiles>();
+        pf.screen = screen;
+        pf.screenSet = true;
+        return 0;
+    });
 }
 
 void setShowDir(CardSim& sim, const std::string& dir) {
     sim.withState([&](CardState& s) { return s.ext<ProgramFiles>().showDir = dir, 0; });
+}
+
+void setShowMoment(CardSim& sim, const ShowMoment& moment) {
+    sim.withState([&](CardState& s) { return s.ext<ProgramFiles>().moment = moment, 0; });
 }
 
 std::optional<ProgramView> programView(CardSim& sim, const std::string& name) {

@@ -55,18 +55,30 @@ std::optional<RgbaImage> strip(const AreaView& a) {
     return out;
 }
 
+// Generation 6: kind 11 and the picture and gradient backgrounds of kinds 4-8.
+bool isBackground(const ProgramView& v, const AreaView& a) {
+    return v.generation == 6 && (a.kind == 11 || (a.kind >= 4 && a.kind <= 8));
+}
+
 std::optional<RgbaImage> screen(const ProgramView& v) {
     uint64_t w = 0, h = 0;
     for (const AreaView& a : v.areas) {
-        if (a.pages.empty() || !a.pages.front().image) continue;
+        if ((a.pages.empty() || !a.pages.front().image) && !a.composed) continue;
         w = std::max<uint64_t>(w, static_cast<uint64_t>(a.x) + a.width);
         h = std::max<uint64_t>(h, static_cast<uint64_t>(a.y) + a.height);
     }
     if (w == 0 || h == 0 || w * h > kMaxScreenPixels) return std::nullopt;
     RgbaImage out = opaqueBlack(static_cast<int>(w), static_cast<int>(h));
-    for (const AreaView& a : v.areas) {
-        if (a.pages.empty() || !a.pages.front().image) continue;
-        out.blit(*a.pages.front().image, a.xOffset, a.y + a.thickness);
+    // Backgrounds lie under every other area, whatever their place in the file.
+    for (const bool backgrounds : {true, false}) {
+        for (const AreaView& a : v.areas) {
+            if (a.composed && !backgrounds) {
+                out.blit(*a.composed, a.x, a.y);
+                continue;
+            }
+            if (a.pages.empty() || !a.pages.front().image || isBackground(v, a) != backgrounds) continue;
+            out.blit(*a.pages.front().image, a.xOffset, a.y + a.thickness);
+        }
     }
     return out;
 }
@@ -103,6 +115,8 @@ std::vector<NamedImage> programImages(const ProgramView& v) {
         }
         if (auto s = strip(a)) out.emplace_back(area + "-strip.png", std::move(*s));
         if (a.frame && a.frame->image) out.emplace_back(area + "-frame.png", *a.frame->image);
+        if (a.clock && a.clock->backgroundImage) out.emplace_back(area + "-background.png", *a.clock->backgroundImage);
+        if (a.composed) out.emplace_back(area + (a.clock ? "-clock.png" : "-sensor.png"), *a.composed);
     }
     if (v.frame && v.frame->image) out.emplace_back("frame.png", *v.frame->image);
     if (auto s = screen(v)) out.emplace_back("screen.png", std::move(*s));

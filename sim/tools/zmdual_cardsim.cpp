@@ -55,7 +55,9 @@ struct Settings {
     std::string barcode;
     std::string storeDir;
     std::string showDir;
-    ScreenFormat programScreen;  // colour 2, pixel mode 0, dual pixel 1
+    ShowMoment moment;
+    ScreenFormat programScreen;
+    bool screenGiven = false;  // else colour 2, the type's pixel mode, dual pixel 1
     int byte5 = -1, byte9 = -1, frameVersion = -1;
     bool heartbeatGiven = false, telOnConnect = false, echo = false;
     FaultPlan faults;
@@ -184,17 +186,37 @@ const OptionSpec kOptions[] = {
          s.storeDir = v;
          return "";
      }},
-    {"--screen", "C,P,D", "read program files for colour mode C (1-4), pixel mode or controller type P, dual pixel D (default 2,0,1)",
+    {"--screen", "C,P,D", "read program files for colour mode C (1-4), pixel mode or controller type P, dual pixel D (default 2,TYPE,1: the card type's pixel mode)",
      [](Settings& s, const char* v) -> std::string {
          auto f = parseScreen(v);
          if (!f) return "wants C,P,D: colour mode 1-4, a pixel mode or controller type, a dual-pixel value";
          s.programScreen = *f;
+         s.screenGiven = true;
          return "";
      }},
     {"--show", "DIR", "draw each program file stored as PNGs under DIR/NAME/ and each dynamic area's pages as DIR/dyn-<id>-<k>.png (generation 6: also DIR/dyn-screen.png)",
      [](Settings& s, const char* v) -> std::string {
          if (*v == '\0') return "wants a folder";
          s.showDir = v;
+         return "";
+     }},
+    {"--clock-time", "TIME", "clocks in the --show pictures at \"YYYY-MM-DD HH:MM:SS\" (default 2024-06-01 09:05:07)",
+     [](Settings& s, const char* v) -> std::string {
+         return parseClockTime(v, s.moment) ? "" : "wants \"YYYY-MM-DD HH:MM:SS\"";
+     }},
+    {"--counter", "SECONDS", "counters in the --show pictures at SECONDS (default 0)",
+     [](Settings& s, const char* v) -> std::string {
+         long n = 0;
+         const std::string e = number(v, 0, 999 * 86400L, n);
+         if (e.empty()) s.moment.counterSeconds = n;
+         return e;
+     }},
+    {"--sensor-value", "VALUE", "sensors in the --show pictures read VALUE (default 23.5)",
+     [](Settings& s, const char* v) -> std::string {
+         char* end = nullptr;
+         const double d = std::strtod(v, &end);
+         if (*v == '\0' || *end != '\0' || !(d > -1e6 && d < 1e6)) return "wants a number";
+         s.moment.sensorValue = d;
          return "";
      }},
     {"--quiet", nullptr, "no request log",
@@ -344,8 +366,9 @@ int main(int argc, char** argv) {
         };
         return 0;
     });
-    setProgramScreen(sim, s.programScreen);
+    if (s.screenGiven) setProgramScreen(sim, s.programScreen);
     if (!s.showDir.empty()) setShowDir(sim, s.showDir);
+    setShowMoment(sim, s.moment);
     sim.withState([&s](CardState& st) {
         // Dynamic pages are checked for the screen's colour mode and dual-pixel
         // value; their pixel mode follows the card's type.

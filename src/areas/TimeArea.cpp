@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "areas/ClockTexts.h"
 #include "text/ScreenSettings.h"
 
 namespace {
@@ -14,10 +15,10 @@ bool channelLit(uint32_t value, uint32_t threshold) { return value > threshold; 
 }  // namespace
 
 TimeArea::TimeArea()
-    : m_dayWord("\xCC\xEC"),      // 天
-      m_hourWord("\xCA\xB1"),     // 时
-      m_minuteWord("\xB7\xD6"),   // 分
-      m_secondWord("\xC3\xEB") {  // 秒
+    : m_dayWord("\xCC\xEC"),  // 天
+      m_hourWord(clocktext::kWordHour),
+      m_minuteWord(clocktext::kWordMinute),
+      m_secondWord(clocktext::kWordSecond) {
 }
 
 TimeArea::~TimeArea() = default;
@@ -157,19 +158,15 @@ int TimeArea::shownParts() const {
 // ---- preview texts --------------------------------------------------------
 
 namespace {
-const char* const kWeekFull[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                  "Thursday", "Friday", "Saturday"};
-const char* const kWeekShort[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kWeekChinese[7] = {
-    "\xD0\xC7\xC6\xDA\xC8\xD5", "\xD0\xC7\xC6\xDA\xD2\xBB", "\xD0\xC7\xC6\xDA\xB6\xFE",
-    "\xD0\xC7\xC6\xDA\xC8\xFD", "\xD0\xC7\xC6\xDA\xCB\xC4", "\xD0\xC7\xC6\xDA\xCE\xE5",
-    "\xD0\xC7\xC6\xDA\xC1\xF9"};  // 星期日 .. 星期六, Sunday first
-const char* const kYear = "\xC4\xEA";
-const char* const kMonth = "\xD4\xC2";
-const char* const kDay = "\xC8\xD5";
-const char* const kHourWord = "\xCA\xB1";
-const char* const kMinuteWord = "\xB7\xD6";
-const char* const kSecondWord = "\xC3\xEB";
+using clocktext::kWeekdayChinese;
+using clocktext::kWeekdayEnglish;
+using clocktext::kWeekdayShort;
+using clocktext::kWordDay;
+using clocktext::kWordHour;
+using clocktext::kWordMinute;
+using clocktext::kWordMonth;
+using clocktext::kWordSecond;
+using clocktext::kWordYear;
 constexpr size_t kMaxPreviewLine = 19;
 
 std::string capped(const char* text) {
@@ -190,19 +187,19 @@ std::string clockDateText(int format, const std::tm& t) {
         case 3: std::snprintf(b, sizeof b, "%02d/%02d/%04d", d, m, y); break;
         case 4: std::snprintf(b, sizeof b, "%02d-%02d", m, d); break;
         case 5: std::snprintf(b, sizeof b, "%02d/%02d", m, d); break;
-        case 6: std::snprintf(b, sizeof b, "%02d%s%02d%s", m, kMonth, d, kDay); break;
-        case 7: std::snprintf(b, sizeof b, "%d%s%02d%s%02d%s", y, kYear, m, kMonth, d, kDay); break;
+        case 6: std::snprintf(b, sizeof b, "%02d%s%02d%s", m, kWordMonth, d, kWordDay); break;
+        case 7: std::snprintf(b, sizeof b, "%d%s%02d%s%02d%s", y, kWordYear, m, kWordMonth, d, kWordDay); break;
         default: break;
     }
     return capped(b);
 }
 
 std::string clockWeekText(int format, const std::tm& t) {
-    const int w = t.tm_wday >= 0 && t.tm_wday < 7 ? t.tm_wday : 0;
+    const int w = clocktext::weekdayIndex(t.tm_wday >= 0 && t.tm_wday < 7 ? t.tm_wday : 0);
     switch (format) {
-        case 1: return kWeekFull[w];
-        case 2: return kWeekShort[w];
-        case 3: return kWeekChinese[w];
+        case 1: return kWeekdayEnglish[w];
+        case 2: return kWeekdayShort[w];
+        case 3: return kWeekdayChinese[w];
         default: return {};
     }
 }
@@ -212,12 +209,12 @@ std::string clockTimeText(int format, const std::tm& t) {
     switch (format) {
         case 0: std::snprintf(b, sizeof b, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec); break;
         case 1:
-            std::snprintf(b, sizeof b, "%02d%s%02d%s%02d%s", t.tm_hour, kHourWord, t.tm_min,
-                          kMinuteWord, t.tm_sec, kSecondWord);
+            std::snprintf(b, sizeof b, "%02d%s%02d%s%02d%s", t.tm_hour, kWordHour, t.tm_min,
+                          kWordMinute, t.tm_sec, kWordSecond);
             break;
         case 2: std::snprintf(b, sizeof b, "%02d:%02d", t.tm_hour, t.tm_min); break;
         case 3:
-            std::snprintf(b, sizeof b, "%02d%s%02d%s", t.tm_hour, kHourWord, t.tm_min, kMinuteWord);
+            std::snprintf(b, sizeof b, "%02d%s%02d%s", t.tm_hour, kWordHour, t.tm_min, kWordMinute);
             break;
         case 4: std::snprintf(b, sizeof b, "%s %02d:%02d", amPm(t), hour12(t), t.tm_min); break;
         case 5: std::snprintf(b, sizeof b, "%02d:%02d %s", hour12(t), t.tm_min, amPm(t)); break;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "areas/ClockTexts.h"
 #include "areas/MonthNamesRu.h"
 #include "areas/TimeArea.h"
 #include "text/DefaultFonts.h"
@@ -21,13 +22,9 @@ const char* const kWeekJoined =
     "\xCB\xC4\xD0\xC7\xC6\xDA\xCE\xE5\xD0\xC7\xC6\xDA\xC1\xF9\xD0\xC7\xC6\xDA\xC8\xD5";
 // 星期上午下午
 const char* const kWeekAmPm = "\xD0\xC7\xC6\xDA\xC9\xCF\xCE\xE7\xCF\xC2\xCE\xE7";
-const char* const kEnglishWeek[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                     "Friday", "Saturday", "Sunday"};
-const char* const kShortWeek[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-const char* const kChineseWeek[7] = {
-    "\xD0\xC7\xC6\xDA\xD2\xBB", "\xD0\xC7\xC6\xDA\xB6\xFE", "\xD0\xC7\xC6\xDA\xC8\xFD",
-    "\xD0\xC7\xC6\xDA\xCB\xC4", "\xD0\xC7\xC6\xDA\xCE\xE5", "\xD0\xC7\xC6\xDA\xC1\xF9",
-    "\xD0\xC7\xC6\xDA\xC8\xD5"};
+using clocktext::kWeekdayChinese;
+using clocktext::kWeekdayEnglish;
+using clocktext::kWeekdayShort;
 
 void putU32(std::vector<uint8_t>& v, uint32_t x) {
     for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
@@ -153,7 +150,7 @@ void TimeArea::RenderGlyphText(uint8_t* pixels, const std::string& gbk, int widt
     SetCairoFont(cr, m_content.bold != 0, m_content.italic != 0);
     const ClockFontMetrics& m = metricsAt(sizePx);
     bool english = false;
-    for (const char* name : kEnglishWeek) english = english || gbk == name;
+    for (const char* name : kWeekdayEnglish) english = english || gbk == name;
     double x = 0, y = 0;
     if (gbk.empty() || english || isSubstring(gbk, kWeekJoined)) {
         y = -m.week.y_bearing;
@@ -233,9 +230,9 @@ void TimeArea::BuildUnitGlyphTable(std::vector<uint8_t>& out, int32_t* widest, i
         texts = {"AM", "PM"};
     } else if (kind == 2) {
         for (int i = 0; i < 7; ++i) {
-            texts.emplace_back(variant == 1   ? kEnglishWeek[i]
-                               : variant == 2 ? kShortWeek[i]
-                               : variant == 3 ? kChineseWeek[i]
+            texts.emplace_back(variant == 1   ? kWeekdayEnglish[i]
+                               : variant == 2 ? kWeekdayShort[i]
+                               : variant == 3 ? kWeekdayChinese[i]
                                               : "");
         }
     }

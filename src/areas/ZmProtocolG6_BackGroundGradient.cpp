@@ -86,7 +86,10 @@ int ZmProtocolG6_BackGroundGradient::BuildAreaRecord(std::vector<uint8_t>& recor
                                                      uint32_t& runningOffset) {
     if (!record.empty()) return -1;
     const int colorMode = g_screenColorMode.load(std::memory_order_relaxed);
+    const ScreenParams sp = currentScreenParams();
+    const std::array<int, 6> key = {colorMode, sp.pixelMode, sp.dualPixel, m_ownX, m_ownWidth, m_ownHeight};
     for (auto& page : m_pages) {
+        if (page->packed && page->packedFor == key) continue;
         const size_t capacity = packedSizeForScreen(colorMode, m_ownX, m_ownWidth, m_ownHeight);
         std::vector<uint8_t> packed(capacity);
         uint32_t length = 0;
@@ -97,6 +100,8 @@ int ZmProtocolG6_BackGroundGradient::BuildAreaRecord(std::vector<uint8_t>& recor
         }
         packed.resize(length);
         page->pixels = std::move(packed);
+        page->packedFor = key;
+        page->packed = true;
     }
     record.reserve(RecordLength());
     appendOwnHeader(record);

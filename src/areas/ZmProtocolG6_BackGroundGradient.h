@@ -1,6 +1,7 @@
 #pragma once
 // Generation-6 background of kinds 7 and 8: pages made from a picture, written
 // as a record that points into the program's data file.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@ public:
         uint32_t dataOffset = 0;
         std::vector<uint8_t> picture;  // width x height x 4, ARGB32
         std::vector<uint8_t> pixels;   // packed
+        // What pixels were packed for (colour mode, pixel mode, dual pixel,
+        // x, width, height): a write with the same settings reuses them.
+        std::array<int, 6> packedFor{};
+        bool packed = false;
     };
 
     static constexpr uint8_t kGradientAttribute = 102;

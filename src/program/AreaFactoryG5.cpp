@@ -1,6 +1,9 @@
 #include "program/AreaFactoryG5.h"
 
 #include "areas/PicturesArea.h"
+#include "areas/TimeArea.h"
+#include "areas/ZmHumidityArea.h"
+#include "areas/ZmTemperatureAreaG5.h"
 #include "program/ProgramObj.h"
 
 namespace {
@@ -10,9 +13,11 @@ struct AreaRow {
     std::unique_ptr<KWarea> (*make)();
 };
 
-// Clock (2) and sensor (3, 4) areas join this table with their classes.
 constexpr AreaRow kAreasG5[] = {
     {0, [] { return std::unique_ptr<KWarea>(new PicturesArea()); }},
+    {2, [] { return std::unique_ptr<KWarea>(new TimeArea()); }},
+    {3, [] { return std::unique_ptr<KWarea>(new ZmTemperatureAreaG5()); }},
+    {4, [] { return std::unique_ptr<KWarea>(new ZmHumidityArea()); }},
 };
 
 }  // namespace
@@ -31,6 +36,13 @@ int ProgramObj::AddArea(uint16_t id, const uint8_t areaHeader[9]) {
     std::unique_ptr<KWarea> area = makeAreaG5(areaHeader[0]);
     if (!area) {
         return -1;
+    }
+    if (auto* protocol = dynamic_cast<ZmProtocolArea*>(area.get())) {
+        protocol->setOwnHeader(areaHeader);
+    }
+    if (auto* clock = dynamic_cast<TimeArea*>(area.get())) {
+        clock->setAreaHeader(areaHeader);
+        clock->UpdateSize();
     }
     placeArea(id, areaHeader, std::move(area));
     return 0;

@@ -25,7 +25,8 @@ void appendU32(std::vector<uint8_t>& out, uint32_t v) {
 
 bool ProgramObj_g6::holdsBackground() const {
     return std::any_of(m_areas.begin(), m_areas.end(), [](const std::unique_ptr<KWarea>& a) {
-        return typeid(*a) == typeid(BackGround);
+        const KWarea& area = *a;
+        return typeid(area) == typeid(BackGround);
     });
 }
 

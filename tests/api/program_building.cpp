@@ -122,7 +122,7 @@ TEST_F(ProgramBuilding, RefusalsChangeNothing) {
     const std::vector<uint8_t> before = integrate();
     ASSERT_EQ(before.size(), 62u);
     // Kinds this build does not make, on the id of an existing area.
-    for (uint8_t kind : {2, 3, 4, 7, 200}) {
+    for (uint8_t kind : {1, 5, 7, 200}) {
         AreaHeader a = areaAt(1, 1, 8, 2, kind);
         EXPECT_EQ(zmDual_program_AddArea(5, &a), -1) << int(kind);
     }

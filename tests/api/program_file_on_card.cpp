@@ -85,19 +85,26 @@ TEST(ProgramFileOnCard, AWrongCrcRefusesTheLastChunkAndStoresNothing) {
     }
 }
 
-TEST(ProgramFileOnCard, GenerationSixChecksOnlyTheCrc) {
+TEST(ProgramFileOnCard, GenerationSixReadsTheProgramWithItsDataFile) {
     LoopbackCard card(Identity::gen6());
     ASSERT_TRUE(card.started);
-    // Not a generation-5 layout, but closed by its CRC-32.
-    Bytes file = HexBytes("09 44 30 30 31 00*8");
-    const uint32_t crc = cardsim::crc32IsoHdlc(file);
-    for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(crc >> (8 * i)));
-    ASSERT_EQ(write(card, "P001", 0, file), 0);
-    const auto v = cardsim::programView(card.sim, "P001");
+    auto withCrc = [](Bytes file) {
+        const uint32_t crc = cardsim::crc32IsoHdlc(file);
+        for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+        return file;
+    };
+    // The empty program 1 and its data file.
+    ASSERT_EQ(write(card, "P001", 0, withCrc(HexBytes("00 01 00*27 00 00 00 00"))), 0);
+    auto v = cardsim::programView(card.sim, "P001");
     ASSERT_TRUE(v);
     EXPECT_EQ(v->generation, 6);
     EXPECT_TRUE(v->crcOk);
-    EXPECT_TRUE(v->ok());
+    EXPECT_FALSE(v->ok());  // not yet: its data file is missing
+    ASSERT_EQ(write(card, "D001", 9, withCrc(HexBytes("09 44 30 30 31 00*8"))), 0);
+    v = cardsim::programView(card.sim, "P001");
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->ok()) << v->errors[0];
+    EXPECT_TRUE(v->dataCrcOk);
     EXPECT_TRUE(v->areas.empty());
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HexBytes.h"
+#include "PlainCodec.h"
 #include "link/LedKWPacket.h"
 #include "link/ScrambleTable.h"
 
@@ -192,31 +193,9 @@ TEST(AnswerParsing, LongWireIsRefused) {
     }
 }
 
-// Independent encoder for scrambled answers: key table by its formula,
-// bitwise CRC-16/ARC, XOR and escaping written out here.
+// Independent encoder for scrambled answers: key table by its formula and
+// XOR written out here, bitwise CRC-16/ARC and escaping from PlainCodec.h.
 uint8_t KeyByte(unsigned i) { return static_cast<uint8_t>((i * 167u + 91u) % 256u); }
-
-uint16_t BitwiseCrc16(const std::vector<uint8_t>& d, size_t from, size_t n) {
-    uint16_t c = 0;
-    for (size_t i = from; i < from + n; ++i) {
-        c ^= d[i];
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? static_cast<uint16_t>((c >> 1) ^ 0xA001) : c >> 1;
-    }
-    return c;
-}
-
-std::vector<uint8_t> Frame(const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> w(8, 0xA5);
-    for (uint8_t b : body) {
-        if (b == 0x5A) { w.push_back(0x5B); w.push_back(0x02); }
-        else if (b == 0x5B) { w.push_back(0x5B); w.push_back(0x01); }
-        else if (b == 0xA5) { w.push_back(0xA6); w.push_back(0x02); }
-        else if (b == 0xA6) { w.push_back(0xA6); w.push_back(0x01); }
-        else w.push_back(b);
-    }
-    w.push_back(0x5A);
-    return w;
-}
 
 std::vector<uint8_t> ScrambledAnswer(int version, uint8_t key, const std::vector<uint8_t>& data) {
     const size_t start = version == 5 ? 27 : 28;
@@ -234,14 +213,14 @@ std::vector<uint8_t> ScrambledAnswer(int version, uint8_t key, const std::vector
     for (size_t i = 0; i < n; ++i) body[start + i] ^= KeyByte(key + static_cast<unsigned>(i % 112));
     body[22] = static_cast<uint8_t>(n);
     body[23] = static_cast<uint8_t>(n >> 8);
-    const uint16_t crc = BitwiseCrc16(body, start, n);  // over the bytes as sent
+    const uint16_t crc = BitCrc16(body.data() + start, n);  // over the bytes as sent
     body[24] = static_cast<uint8_t>(crc);
     body[25] = static_cast<uint8_t>(crc >> 8);
     const size_t xorAt = version == 5 ? 26 : 27;
     uint8_t x = 0;
     for (size_t i = 0; i < xorAt; ++i) x ^= body[i];
     body[xorAt] = x;
-    return Frame(body);
+    return PlainEscape(body);
 }
 
 TEST(AnswerParsing, ScrambledAnswersAreDescrambled) {
@@ -343,7 +322,7 @@ TEST(AnswerParsing, HostileAnswersStayInBounds) {
         HexBytes("00 80 FE FF F0 00 62 00 00 00 00 00 00 00 00 00 01 A2 80 00 00 00 00 FF FF"),
     };
     for (const auto& b : bodies) {
-        const auto wire = Frame(b);
+        const auto wire = PlainEscape(b);
         LedKWPacket p;
         std::vector<uint8_t> out(0x4000);
         int16_t cap = 0x4000;

@@ -7,41 +7,12 @@
 #include <vector>
 
 #include "HexBytes.h"
+#include "PlainCodec.h"
 #include "link/Crc16.h"
 #include "link/Crc32.h"
 #include "link/LedKWPacket.h"
 
 namespace {
-uint16_t BitCrc16(const uint8_t* p, size_t n, uint16_t crc = 0) {
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
-    }
-    return crc;
-}
-
-uint32_t BitCrc32(const uint8_t* p, size_t n) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
-std::vector<uint8_t> PlainEscape(const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> w(8, 0xA5);
-    for (uint8_t c : body) {
-        if (c == 0x5A) w.insert(w.end(), {0x5B, 0x02});
-        else if (c == 0x5B) w.insert(w.end(), {0x5B, 0x01});
-        else if (c == 0xA5) w.insert(w.end(), {0xA6, 0x02});
-        else if (c == 0xA6) w.insert(w.end(), {0xA6, 0x01});
-        else w.push_back(c);
-    }
-    w.push_back(0x5A);
-    return w;
-}
-
 // Bodies of every length up to 40 in which one chosen byte value sits at one
 // position among bytes that never need escaping, and a few mixed ones.
 std::vector<std::vector<uint8_t>> Bodies() {

@@ -161,7 +161,7 @@ TEST_F(ProgramFileG6, KindsTheFactoryDoesNotMakeRemoveNothing) {
     ProgramObj_g6 program;
     const Bytes none = HexBytes("00 00 00");
     ASSERT_EQ(program.AddArea(1, areaHeader(0, 0, 0, 8, 2).data(), none.data()), 0);
-    for (uint8_t kind : {1, 2, 3, 9, 10, 12, 255}) {
+    for (uint8_t kind : {1, 9, 10, 12, 255}) {
         EXPECT_EQ(program.AddArea(1, areaHeader(kind, 0, 0, 8, 2).data(), none.data()), -1) << int(kind);
     }
     ASSERT_EQ(program.areaCount(), 1u);

@@ -128,8 +128,8 @@ TEST(ProgramObject, KindsNotMadeAndThe256thIdRemoveNothing) {
     ProgramObj p;
     ASSERT_EQ(p.AddArea(5, areaHeader(0, 0, 0, 8, 8).data()), 0);
     const KWarea* five = p.FindArea(5);
-    // Clock and sensor kinds come with their areas; 7 and 255 are no kind here.
-    for (uint8_t kind : {2, 3, 4, 7, 11, 16, 255}) {
+    // 1, 5-255 are no generation-5 kind.
+    for (uint8_t kind : {1, 5, 7, 11, 16, 255}) {
         EXPECT_EQ(p.AddArea(5, areaHeader(kind, 1, 1, 8, 8).data()), -1) << int(kind);
         EXPECT_EQ(p.FindArea(5), five) << int(kind);
         EXPECT_EQ(p.areaCount(), 1u);

@@ -153,6 +153,27 @@ TEST_F(ProtocolBackgrounds, TwoWritesGiveTheSameBytes) {
     EXPECT_EQ(o1, o2);
 }
 
+// The page is packed again when the screen settings changed since the last
+// write, and only then is the last packing reused.
+TEST_F(ProtocolBackgrounds, AWriteAfterNewScreenSettingsPacksAgain) {
+    ZmProtocolG6_BackGroundGradient area;
+    placeArea(area, 7, 0, 0, 32, 8);
+    ASSERT_EQ(area.SetBGAttribs(solidPng("red.png", 32, 8, 1, 0, 0)), 0);
+    auto write = [&] {
+        Bytes record, data;
+        uint32_t offset = 14;
+        EXPECT_EQ(area.BuildAreaRecord(record, offset), 0);
+        area.GetPageData(data);
+        return data;
+    };
+    EXPECT_EQ(ToHex(write()), ToHex(HexBytes("00*32 FF*32")));  // red in the first plane
+    setScreenParams(2, 0x0062, 2);                               // green in the first plane
+    EXPECT_EQ(ToHex(write()), ToHex(HexBytes("FF*32 00*32")));
+    setScreenParams(1, 0x0051, 1);                               // one plane, 8-pixel bytes
+    EXPECT_EQ(ToHex(write()), ToHex(HexBytes("00*32")));
+    EXPECT_EQ(ToHex(write()), ToHex(HexBytes("00*32")));
+}
+
 TEST_F(ProtocolBackgrounds, AMovedBackgroundRemakesItsPageAtTheNewSize) {
     ZmProtocolG6_BackGroundGradient area;
     placeArea(area, 7, 0, 0, 32, 8);

@@ -280,12 +280,13 @@ TEST(SimProgramFile, RecordFaultsAreErrors) {
         ASSERT_FALSE(v.ok());
         EXPECT_NE(errorsOf(v).find(c.error), std::string::npos) << errorsOf(v);
     }
-    // Clock and sensor records are passed over with a note.
-    const ProgramView clock = decodeProgramFileG5(fileWith(edit(kPictureRecord, 0, {2})), screen(1, 0), "P001");
-    EXPECT_TRUE(clock.ok()) << errorsOf(clock);
-    ASSERT_EQ(clock.notes.size(), 1u);
-    EXPECT_NE(clock.notes[0].find("not decoded"), std::string::npos);
-    EXPECT_FALSE(clock.areas[0].decoded);
+    // Clock and sensor records are read as such: a picture record under their
+    // kinds is a finding.
+    for (uint8_t kind : {2, 3, 4}) {
+        const ProgramView v = decodeProgramFileG5(fileWith(edit(kPictureRecord, 0, {kind})), screen(1, 0), "P001");
+        EXPECT_FALSE(v.ok()) << int(kind);
+        EXPECT_TRUE(v.areas[0].decoded);
+    }
 }
 
 // 16 x 1 area, colour 1, three pages: all lit, every other pixel lit, and a

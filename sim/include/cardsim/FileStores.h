@@ -28,7 +28,7 @@ enum FileStoreError : uint16_t {
     kErrConfigCrc = 0x0107,     // configuration file whose CRC-16 does not match
     kErrNotFound = 0x0108,      // no such file
     kErrEmptyChunk = 0x0109,    // chunk with no file bytes
-    kErrProgramCrc = 0x010A,    // program file (type 0) not ending with the CRC-32 of the rest
+    kErrProgramCrc = 0x010A,    // program or data file (type 0 or 9) not ending with the CRC-32 of the rest
 };
 
 struct StoredFile {

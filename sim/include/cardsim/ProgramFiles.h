@@ -1,15 +1,17 @@
 #pragma once
 // The card's reading of the program files it stores: every completed `ofs`
 // write of type 0 (its CRC-32 already checked by the file store) is decoded,
-// on a generation-5 card from header to pages, on a generation-6 card only
-// the CRC for now. Decode errors are logged and kept with the view; they
-// never refuse the file.
+// on a generation-5 card from header to pages; on a generation-6 card once
+// the program file "Xnnn" and its data file "Dnnn" (type 9) are both stored,
+// in either order, from header to the pages in the data file. Decode errors
+// are logged and kept with the view; they never refuse the file.
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cardsim/ClockSensorView.h"
 #include "cardsim/PixelFormat.h"
 #include "cardsim/ProgramView.h"
 
@@ -18,8 +20,12 @@ namespace cardsim {
 class CardSim;
 
 struct ProgramFiles {
-    ScreenFormat screen;   // colour 2, pixel mode 0, dual pixel 1 unless set
+    // Set by setProgramScreen; until then the card reads for colour mode 2,
+    // its own type's pixel mode and dual pixel 1.
+    ScreenFormat screen;
+    bool screenSet = false;
     std::string showDir;   // when set, PNGs of each program go to showDir/NAME/
+    ShowMoment moment;     // what clocks and sensors show in the pictures
     std::map<std::string, ProgramView> views;  // the last program stored under each name
     size_t decoded = 0;    // programs seen since the card started
     std::function<void(const std::string&)> report;
@@ -31,6 +37,7 @@ void installProgramFiles(CardSim& sim, std::function<void(const std::string&)> r
 
 void setProgramScreen(CardSim& sim, const ScreenFormat& screen);
 void setShowDir(CardSim& sim, const std::string& dir);
+void setShowMoment(CardSim& sim, const ShowMoment& moment);
 
 // The view of the last program stored under name; nullopt when none was.
 std::optional<ProgramView> programView(CardSim& sim, const std::string& name);

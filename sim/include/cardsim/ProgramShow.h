@@ -6,8 +6,13 @@
 //                    declared width (4: file order, the left part of each page;
 //                    38: reverse file order, the right part)
 //   areaK-frame.png  the area's frame picture as packed (padded width x t)
+//   areaK-background.png  a clock's unpacked background
+//   areaK-clock.png  a clock composed at the moment shown (--clock-time,
+//                    --counter); areaK-sensor.png a sensor at --sensor-value
 //   frame.png        the program frame picture, as one row
-//   screen.png       the first page of every area in place, on black
+//   screen.png       the first page (or the composed clock or sensor) of
+//                    every area in place, on black; generation 6: the
+//                    backgrounds (kinds 4-8, 11) first
 #include <string>
 #include <utility>
 #include <vector>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cardsim/Bytes.h"
+#include "cardsim/ClockSensorView.h"
 #include "cardsim/PixelFormat.h"
 
 namespace cardsim {
@@ -22,6 +23,10 @@ struct PageView {
     uint16_t declaredWidth = 0; // params bytes 7-8
     Bytes pixels;               // the L packed bytes
     std::optional<RgbaImage> image;  // drawing width x height, when L is the packed size
+
+    // Generation 6: the page's bytes lie in the data file. headerLength is the
+    // head u32 (26, or 0 in a background of kinds 4-8), params 18 bytes.
+    uint32_t dataOffset = 0;  // the u32 in the header: the bytes' position in the data file + 1
 };
 
 // The frame border of an area, or of the whole program.
@@ -48,6 +53,19 @@ struct AreaView {
     int thickness = 0;  // t, 0 without a frame
     int xOffset = 0, drawWidth = 0, drawHeight = 0;
     std::vector<PageView> pages;
+
+    // Generation 6, kinds 0 and 11: the three area bytes and the area sound.
+    Bytes extra;
+    bool hasSound = false;
+    Bytes soundSettings;  // 16 bytes
+    Bytes soundText;      // as sent (GBK)
+    // Generation 6, kinds 4-8: the attribute byte and the 8 bytes after it.
+    Bytes attributes;
+
+    // Clock and sensor areas, and what they show at the moment composed.
+    std::optional<ClockView> clock;
+    std::optional<SensorView> sensor;
+    std::optional<RgbaImage> composed;
 };
 
 struct ProgramView {
@@ -59,7 +77,7 @@ struct ProgramView {
     bool crcOk = false;
     ScreenFormat screen;    // what the pages were read with
 
-    // Generation 5, once a reading fits:
+    // Once a reading fits (generation 6: 29 header bytes, a frame block of 14):
     Bytes header;           // 19 bytes
     uint8_t periodFlag = 0;
     int periodCount = 0;    // 0, or the count (1-8) of the one reading that parses
@@ -68,6 +86,12 @@ struct ProgramView {
     uint8_t background = 0;
     uint8_t areaCount = 0;
     std::vector<AreaView> areas;
+
+    // Generation 6: the companion data file the pages were read from.
+    std::string dataName;
+    Bytes dataBytes;
+    uint32_t dataCrc = 0;
+    bool dataCrcOk = false;
 
     std::vector<std::string> errors;  // empty: the file decoded cleanly
     std::vector<std::string> notes;   // facts that are not faults (kinds not decoded, ...)
