@@ -7,11 +7,13 @@
 #include <string>
 
 #include "areas/AreaDrawing.h"
+#include "areas/AreaFontFace.h"
 #include "areas/LineBreaker.h"
 #include "areas/PageWindows.h"
 #include "areas/RecordPagePlanG5.h"
 #include "text/PixelPacker.h"
 #include "text/ScreenSettings.h"
+#include "text/TextMeasure.h"
 
 std::atomic<uint64_t> g_pngFileCounter{0};
 
@@ -34,22 +36,14 @@ struct Canvas {
     Canvas& operator=(const Canvas&) = delete;
 };
 
-double inkWidth(cairo_t* cr, const std::string& utf8) {
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, utf8.c_str(), &ext);
-    return ext.width;
-}
+double inkWidth(cairo_t* cr, const std::string& utf8) { return measureText(cr, utf8).width; }
 
 // Width of a text as drawn, leading and trailing spaces included.
 double wrappedWidth(cairo_t* cr, const std::string& utf8) {
     return inkWidth(cr, "1" + utf8 + "1") - inkWidth(cr, "11");
 }
 
-cairo_text_extents_t extentsOf(cairo_t* cr, const std::string& utf8) {
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, utf8.c_str(), &ext);
-    return ext;
-}
+cairo_text_extents_t extentsOf(cairo_t* cr, const std::string& utf8) { return measureText(cr, utf8); }
 
 bool fileOpens(const std::string& name) {
     std::FILE* f = std::fopen(name.c_str(), "rb");
@@ -82,6 +76,22 @@ void drawPictureScaled(cairo_t* cr, const std::string& fileName, int w, int h) {
 }
 
 }  // namespace
+
+// A drawing-sized context with the area's font, kept while the size and the
+// font stay the same: measuring needs no fresh surface each time.
+struct PicturesArea::MeasureScratch {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    int w = 0, h = 0;
+    std::string family, path;
+    bool bold = false, italic = false;
+    double pixels = 0;
+    bool reusable = false;  // its font was set; one that failed is tried (and told) again
+    ~MeasureScratch() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+};
 
 PicturesArea::PicturesArea() = default;
 PicturesArea::~PicturesArea() = default;
@@ -199,10 +209,14 @@ void PicturesArea::ArrangeText() {
 
     std::string ucs2 = m_text;
     GbkToUcs2le(ucs2);
+    // wrappedWidth of each run, with the "11" it subtracts measured once.
+    const double pair = inkWidth(scratch.cr, "11");
+    std::string wrapped;
     const RunWidth widthOf = [&](const std::string& run) {
         std::string utf8 = run;
         Ucs2leToUtf8(utf8);
-        return static_cast<int>(wrappedWidth(scratch.cr, utf8));
+        wrapped.assign("1").append(utf8).append("1");
+        return static_cast<int>(inkWidth(scratch.cr, wrapped) - pair);
     };
     _subString = breakLines(ucs2, m_drawWidth, widthOf);
     if (m_textStyle.arrMode == 1) {
@@ -212,26 +226,49 @@ void PicturesArea::ArrangeText() {
     }
 }
 
+cairo_t* PicturesArea::measureContext() const {
+    const int w = m_drawWidth > 0 ? m_drawWidth : 1;
+    const int h = m_drawHeight > 0 ? m_drawHeight : 1;
+    const bool bold = m_textStyle.bold != 0;
+    const bool italic = m_textStyle.italic != 0;
+    MeasureScratch* s = m_measure.get();
+    if (s != nullptr && s->reusable && s->w == w && s->h == h && s->family == m_fontFamily &&
+        s->path == m_fontPath && s->bold == bold && s->italic == italic &&
+        s->pixels == m_fontPixels && cairo_status(s->cr) == CAIRO_STATUS_SUCCESS) {
+        return s->cr;
+    }
+    auto fresh = std::make_unique<MeasureScratch>();
+    fresh->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    fresh->cr = cairo_create(fresh->surface);
+    fresh->w = w;
+    fresh->h = h;
+    fresh->family = m_fontFamily;
+    fresh->path = m_fontPath;
+    fresh->bold = bold;
+    fresh->italic = italic;
+    fresh->pixels = m_fontPixels;
+    // A file font is set only when its face opens (SetCairoFont prints why not).
+    FontFaceCache& faces = areaFontFaces();
+    fresh->reusable = !m_fontFamily.empty() || m_fontPath.empty() ||
+                      (faces.hasLibrary() && faces.face(m_fontPath, bold, italic, nullptr) != nullptr);
+    SetCairoFont(fresh->cr, bold, italic);
+    cairo_set_font_size(fresh->cr, m_fontPixels);
+    m_measure = std::move(fresh);
+    return m_measure->cr;
+}
+
 double PicturesArea::TextWidthGbk(const std::string& gbk) const {
     std::string utf8 = gbk;
     GbkToUtf8(utf8);
-    const int w = m_drawWidth > 0 ? m_drawWidth : 1;
-    const int h = m_drawHeight > 0 ? m_drawHeight : 1;
-    Canvas scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    SetCairoFont(scratch.cr, m_textStyle.bold != 0, m_textStyle.italic != 0);
-    cairo_set_font_size(scratch.cr, m_fontPixels);
-    return wrappedWidth(scratch.cr, utf8);
+    std::lock_guard<std::mutex> lock(m_measureMutex);
+    return wrappedWidth(measureContext(), utf8);
 }
 
 int PicturesArea::TextWidthUcs2(const std::string& ucs2) const {
     std::string utf8 = ucs2;
     Ucs2leToUtf8(utf8);
-    const int w = m_drawWidth > 0 ? m_drawWidth : 1;
-    const int h = m_drawHeight > 0 ? m_drawHeight : 1;
-    Canvas scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    SetCairoFont(scratch.cr, m_textStyle.bold != 0, m_textStyle.italic != 0);
-    cairo_set_font_size(scratch.cr, m_fontPixels);
-    return static_cast<int>(wrappedWidth(scratch.cr, utf8));
+    std::lock_guard<std::mutex> lock(m_measureMutex);
+    return static_cast<int>(wrappedWidth(measureContext(), utf8));
 }
 
 // ---- Page drawing shared by the pages and the previews ----
@@ -289,7 +326,7 @@ void drawMultiLine(const PicturesArea& area, cairo_t* cr, int W, int H,
             break;
         }
         cairo_move_to(cr, x, y);
-        cairo_show_text(cr, utf8.c_str());
+        showText(cr, utf8);
     }
 }
 
@@ -324,7 +361,7 @@ void drawSingleLine(const PicturesArea& area, cairo_t* cr, int W, int H, const s
         break;
     }
     cairo_move_to(cr, x, static_cast<int>(y));
-    cairo_show_text(cr, utf8.c_str());
+    showText(cr, utf8);
 }
 
 }  // namespace
@@ -343,10 +380,8 @@ public:
         m_surface = cairo_image_surface_create_for_data(m_pixels.data(), CAIRO_FORMAT_ARGB32, W,
                                                         H, stride);
         m_cr = cairo_create(m_surface);
+        // The pixels start transparent (zeroed above): no clearing paint needed.
         cairo_set_source_rgba(m_cr, 0, 0, 0, 0);
-        cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(m_cr);
-        cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
         if (use == kText) {
             area.SetCairoFont(m_cr, area.textStyle().bold != 0, area.textStyle().italic != 0);
             setCairoColor(m_cr, area.textColor());
@@ -403,7 +438,7 @@ void PicturesArea::RenderLinesStrip(const std::vector<std::string>& lines, doubl
         std::string utf8 = lines[i];
         Ucs2leToUtf8(utf8);
         cairo_move_to(page.cr(), 0, y);
-        cairo_show_text(page.cr(), utf8.c_str());
+        showText(page.cr(), utf8);
     }
     m_renderedPages.push_back(page.take());
 }
@@ -428,7 +463,10 @@ void PicturesArea::RenderSingleLinePage(const std::string& line) {
     drawSingleLine(*this, page.cr(), m_drawWidth, m_drawHeight, line);
     cairo_surface_flush(page.surface());
     const std::string side = "png1_" + std::to_string(g_pngFileCounter.fetch_add(1)) + ".png";
-    cairo_surface_write_to_png(page.surface(), side.c_str());  // a side copy; failure is harmless
+    // A side copy; failure is harmless. Removed first: truncating an old file
+    // in place makes the file system flush it on close.
+    std::remove(side.c_str());
+    cairo_surface_write_to_png(page.surface(), side.c_str());
     m_renderedPages.push_back(page.take());
 }
 
@@ -440,7 +478,7 @@ void PicturesArea::RenderScrollWindow(const std::string& textGbk, int32_t x) {
     const cairo_text_extents_t ext = extentsOf(page.cr(), utf8);
     cairo_move_to(page.cr(), -static_cast<double>(x),
                   std::trunc((m_drawHeight - ext.height) / 2 - ext.y_bearing));
-    cairo_show_text(page.cr(), utf8.c_str());
+    showText(page.cr(), utf8);
     m_renderedPages.push_back(page.take());
 }
 
@@ -493,19 +531,38 @@ void PicturesArea::GeneratePageData() {
             exceedsBitPlanes(sp.colorMode, sp.pixelMode, m_xOffset, m_drawWidth, m_drawHeight);
         const uint8_t effect = m_pageTemplate.effect;
         const int32_t W = m_drawWidth;
+        // Each page is packed as soon as it is drawn, while its pixels are
+        // still in the cache; the pages and their order are the same.
+        const PackSettings settings{sp.colorMode, sp.pixelMode, sp.dualPixel};
+        const size_t room = packedSize(sp.colorMode, sp.pixelMode, m_xOffset, W, m_drawHeight);
+        const auto packPending = [&] {
+            while (m_pageList.size() < m_renderedPages.size()) {
+                const std::vector<uint8_t>& page = m_renderedPages[m_pageList.size()];
+                std::vector<uint8_t> out(room);
+                uint32_t len = 0;
+                packPixelsWith(m_gammaRed, m_gammaGreen, m_gammaBlue, page.data(), out.data(),
+                               out.size(), &len, m_xOffset, W, m_drawHeight, settings);
+                out.resize(len);
+                m_totalPageBytes += len;
+                m_pageList.emplace_back(std::move(out));
+            }
+        };
         if (multiLine()) {
             m_lastPageWidth = static_cast<uint16_t>(W);
             if (effect == 6 || effect == 40) {
                 if (!_subString.empty()) {
                     RenderVerticalScroll(_subString);
+                    packPending();
                 }
             } else if (effect == 38) {
                 for (size_t k = PageString.size(); k-- > 0;) {
                     RenderMultiLinePage(PageString[k]);
+                    packPending();
                 }
             } else {
                 for (const auto& page : PageString) {
                     RenderMultiLinePage(page);
+                    packPending();
                 }
             }
         } else if (!m_text.empty()) {
@@ -521,12 +578,14 @@ void PicturesArea::GeneratePageData() {
                 } else {
                     for (int32_t x : windowOffsets(windows, W)) {
                         RenderScrollWindow(m_text, x);
+                        packPending();
                     }
                 }
             } else {
                 m_lastPageWidth = static_cast<uint16_t>(W);
                 for (const std::string& line : _subString) {
                     RenderSingleLinePage(line);
+                    packPending();
                 }
             }
         }
@@ -545,22 +604,12 @@ void PicturesArea::GeneratePageData() {
                 break;
             }
             RenderPicturePage(name);
+            packPending();
             m_pagePictureRecords.push_back(m_pictureRecords[i]);
         }
         m_pageCount = static_cast<uint32_t>(m_renderedPages.size());
 
-        const PackSettings settings{sp.colorMode, sp.pixelMode, sp.dualPixel};
-        const size_t room = packedSize(sp.colorMode, sp.pixelMode, m_xOffset, W, m_drawHeight);
-        m_pageList.reserve(m_renderedPages.size());
-        for (const std::vector<uint8_t>& page : m_renderedPages) {
-            std::vector<uint8_t> out(room);
-            uint32_t len = 0;
-            packPixelsWith(m_gammaRed, m_gammaGreen, m_gammaBlue, page.data(), out.data(),
-                           out.size(), &len, m_xOffset, W, m_drawHeight, settings);
-            out.resize(len);
-            m_totalPageBytes += len;
-            m_pageList.emplace_back(std::move(out));
-        }
+        packPending();
     } catch (...) {
         m_pagesTooLarge = false;
         clearPages();

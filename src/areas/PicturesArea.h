@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,12 @@ protected:
     int m_textPageCount = 0;
     bool m_tooManyPages = false;
     bool m_pagesTooLarge = false;  // set while GeneratePageData runs
+
+private:
+    struct MeasureScratch;
+    cairo_t* measureContext() const;  // with m_measureMutex held
+    mutable std::mutex m_measureMutex;
+    mutable std::unique_ptr<MeasureScratch> m_measure;
 };
 
 cairo_status_t appendPngBytes(void* area, const unsigned char* data, unsigned int length);

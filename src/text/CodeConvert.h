@@ -1,5 +1,6 @@
 #pragma once
-// GBK / UCS-2LE / UTF-8 conversions through iconv, one converter per call.
+// GBK / UCS-2LE / UTF-8 conversions through iconv (one converter per thread
+// and direction, reset before each call).
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "text/TextCanvas.h"
 
+#include <cstdio>
+
 namespace {
 
 bool validSize(int width, int height) {
@@ -80,7 +82,10 @@ std::vector<uint8_t> TextCanvas::LoadPngScaled(const std::string& pngPath) const
         cairo_destroy(cr);
     }
     cairo_surface_flush(target);
-    cairo_surface_write_to_png(target, "456.png");  // diagnostic copy; failures do not matter
+    // Diagnostic copy; failures do not matter. Removed first: truncating the
+    // last copy in place makes the file system flush it on close.
+    std::remove("456.png");
+    cairo_surface_write_to_png(target, "456.png");
 
     cairo_surface_destroy(picture);
     cairo_surface_destroy(target);

@@ -479,3 +479,26 @@ TEST_F(AreaPages, PreviewOfPicturesOnlyAndOfNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Measuring keeps its context between calls; a font file that does not open
+// is still tried, and told, at every measure, and a change of font or size is
+// measured with the new one.
+TEST_F(AreaPages, MeasuresFollowTheFontAndTellAFontThatDoesNotOpen) {
+    PicturesArea a;
+    setHeader(a, 0, 0, 64, 16);
+    a.AddTxtFontPath("f", kDejaVu, style(0, 12), effect(0));
+    const double w12 = a.TextWidthGbk("Hello");
+    EXPECT_EQ(a.TextWidthGbk("Hello"), w12);
+    a.ChangeTxt("f", style(0, 24), effect(0));
+    EXPECT_GT(a.TextWidthGbk("Hello"), w12 * 1.5);
+    a.AddTxtFontPath("f", "/nonexistent/font.ttf", style(0, 12), effect(0));
+    const std::string out = captured([&] {
+        a.TextWidthGbk("Hello");
+        a.TextWidthUcs2(std::string("H\0i\0", 4));
+    });
+    EXPECT_EQ(countOf(out, "opening font."), 2u) << out;
+}
+
+}  // namespace
