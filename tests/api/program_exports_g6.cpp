@@ -12,22 +12,13 @@
 #include <vector>
 
 #include "HexBytes.h"
+#include "PngFixtures.h"
 #include "zm_sdk_dual_server.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string solidPng(const std::string& name, int w, int h, double r, double g, double b) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, r, g, b);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(s, name.c_str());
-    cairo_surface_destroy(s);
-    return name;
-}
 
 AreaParamsG6 areaParams(uint8_t kind, uint16_t x, uint16_t y, uint16_t w, uint16_t h,
                         const Bytes& extra = {0, 0, 0}) {

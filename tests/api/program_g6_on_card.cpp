@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HexBytes.h"
+#include "PngFixtures.h"
 #include "LoopbackCard.h"
 #include "cardsim/Codec.h"
 #include "cardsim/PngWriter.h"
@@ -22,15 +23,9 @@ using cardsim::Identity;
 
 namespace {
 
+// The 32 x 8 pictures of the three-area program.
 std::string solidPng(const std::string& name, double r, double g, double b) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 32, 8);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, r, g, b);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(s, name.c_str());
-    cairo_surface_destroy(s);
-    return name;
+    return ::solidPng(name, 32, 8, r, g, b);
 }
 
 AreaParamsG6 areaParams(uint8_t kind, uint16_t y, const Bytes& extra = {0, 0, 0}) {

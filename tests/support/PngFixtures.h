@@ -26,9 +26,21 @@ inline void writePngFixture(const std::string& path, int w, int h,
     cairo_surface_destroy(s);
 }
 
-// The 8 x 2 picture: row 0 red, row 1 black.
+// The 8 x 2 picture of the hand-worked files: row 0 red, row 1 black.
 inline void writeRedBlackFixture(const std::string& path) {
     writePngFixture(path, 8, 2, [](int, int y) { return y == 0 ? 0xFFFF0000u : 0xFF000000u; });
+}
+
+// An opaque w x h PNG of one colour (components 0-1); returns the path.
+inline std::string solidPng(const std::string& path, int w, int h, double r, double g, double b) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+    return path;
 }
 
 // Decodes PNG bytes; the caller destroys the surface.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HexBytes.h"
+#include "PngFixtures.h"
 #include "areas/BackGround.h"
 #include "areas/PicturesArea_g6.h"
 #include "areas/ZmProtocolG6_BackGroundGradient.h"
@@ -17,16 +18,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string solidPng(const std::string& name, int w, int h, double r, double g, double b) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, r, g, b);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(s, name.c_str());
-    cairo_surface_destroy(s);
-    return name;
-}
 
 Bytes areaHeader(uint8_t kind, uint16_t x, uint16_t y, uint16_t w, uint16_t h) {
     return {kind, static_cast<uint8_t>(x), static_cast<uint8_t>(x >> 8), static_cast<uint8_t>(y),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HexBytes.h"
+#include "PngFixtures.h"
 #include "areas/ZmProtocolG6_BackGround.h"
 #include "areas/ZmProtocolG6_BackGroundGradient.h"
 #include "text/ScreenSettings.h"
@@ -16,16 +17,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // An opaque PNG of one colour in the working directory.
-std::string solidPng(const std::string& name, int w, int h, double r, double g, double b) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, r, g, b);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(s, name.c_str());
-    cairo_surface_destroy(s);
-    return name;
-}
 
 void placeArea(ZmProtocolArea& area, uint8_t kind, uint16_t x, uint16_t y, uint16_t w, uint16_t h) {
     const uint8_t raw[9] = {kind,
