@@ -16,8 +16,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// An opaque PNG of one colour in the working directory.
-
 void placeArea(ZmProtocolArea& area, uint8_t kind, uint16_t x, uint16_t y, uint16_t w, uint16_t h) {
     const uint8_t raw[9] = {kind,
                             static_cast<uint8_t>(x), static_cast<uint8_t>(x >> 8),
