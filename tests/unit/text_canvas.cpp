@@ -161,9 +161,10 @@ TEST(SetCanvasFont, OpensOnceAndThrowsForMissingFiles) {
     canvasFontFaces().ensureLibrary();
     const int opens = canvasFontFaces().openCount();
     // A file no other test here opens.
-    const char* condensed = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf";
-    setCanvasFont(c.context(), condensed, 10, false, false);
-    setCanvasFont(c.context(), condensed, 14, false, false);
+    // (from fonts-dejavu-core, which the dependency script installs)
+    const char* ownFile = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+    setCanvasFont(c.context(), ownFile, 10, false, false);
+    setCanvasFont(c.context(), ownFile, 14, false, false);
     EXPECT_EQ(canvasFontFaces().openCount(), opens + 1);
     cairo_matrix_t m;
     cairo_get_font_matrix(c.context(), &m);
