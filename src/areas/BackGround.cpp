@@ -5,19 +5,9 @@
 #include <cstdio>
 
 #include "areas/AreaDrawing.h"
+#include "platform/FileCheck.h"
 #include "text/PixelPacker.h"
 #include "text/ScreenSettings.h"
-
-namespace {
-
-bool opensForReading(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
-}
-
-}  // namespace
 
 BackGround::BackGround() = default;
 BackGround::~BackGround() = default;
@@ -55,7 +45,7 @@ void BackGround::GeneratePageDataG6() {
     }
     if (m_colour == kShowPictures) {
         for (size_t i = 0; i < m_PageList.size(); ++i) {
-            if (!opensForReading(m_PageList[i])) {
+            if (!fileOpensForReading(m_PageList[i])) {
                 std::printf("%s%d\n", "Error:The picture does not exist.ID:", 0);
                 continue;
             }

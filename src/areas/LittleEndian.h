@@ -1,5 +1,6 @@
 #pragma once
-// Little-endian fields of area records.
+// Little-endian fields of area records and program files, independent of the
+// host's byte order.
 #include <cstdint>
 #include <vector>
 
@@ -12,4 +13,13 @@ inline void appendU16(std::vector<uint8_t>& out, uint16_t v) {
 
 inline void appendU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+inline void writeLe16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+inline void writeLe32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "areas/LittleEndian.h"
+
 #pragma pack(push, 1)
 // Display parameters of one page: the area's page template, or the record
 // given with a picture.
@@ -42,16 +44,6 @@ static_assert(offsetof(PageParamsG5, reserved) == 9, "reserved at 9");
 static_assert(sizeof(PageHeaderG5) == 17, "PageHeaderG5 is 17 bytes");
 static_assert(offsetof(PageHeaderG5, params) == 4, "params at 4");
 
-// Little-endian serialisation, independent of the host's byte order.
-inline void writeLe16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void writeLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-    }
-}
 inline void writePageParamsG5(uint8_t* p, const PageParamsG5& params) {
     p[0] = params.display0;
     p[1] = params.effect;

@@ -11,6 +11,7 @@
 #include "areas/LineBreaker.h"
 #include "areas/PageWindows.h"
 #include "areas/RecordPagePlanG5.h"
+#include "platform/FileCheck.h"
 #include "text/PixelPacker.h"
 #include "text/ScreenSettings.h"
 #include "text/TextMeasure.h"
@@ -44,15 +45,6 @@ double wrappedWidth(cairo_t* cr, const std::string& utf8) {
 }
 
 cairo_text_extents_t extentsOf(cairo_t* cr, const std::string& utf8) { return measureText(cr, utf8); }
-
-bool fileOpens(const std::string& name) {
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) {
-        return false;
-    }
-    std::fclose(f);
-    return true;
-}
 
 // Draws a PNG file scaled straight onto the whole w x h target (by w/pw and
 // h/ph, whichever way each side goes); a file that is not a PNG draws nothing.
@@ -593,7 +585,7 @@ void PicturesArea::GeneratePageData() {
 
         for (size_t i = 0; i < m_PageList.size(); ++i) {
             const std::string& name = m_PageList[i];
-            if (!fileOpens(name)) {
+            if (!fileOpensForReading(name)) {
                 std::printf("%s%d; filename: %s \n", "Error:The picture does not exist.ID:", 0,
                             name.c_str());
                 continue;  // no page, and its record goes with it
@@ -783,13 +775,13 @@ int PicturesArea::GetOnePage(int pageNum, OnePageImage* out) {
     const int64_t j = static_cast<int64_t>(pageNum) - static_cast<int64_t>(textCount);
     if (pageNum >= 0 && j >= 0 && static_cast<size_t>(j) < pictures) {
         const std::string& name = m_PageList[static_cast<size_t>(j)];
-        if (!fileOpens(name)) {
+        if (!fileOpensForReading(name)) {
             std::printf("Error:The picture is not exist. filename is : %s \n", name.c_str());
             return -1;
         }
         RenderPicturePng(name);
     } else {
-        if (!fileOpens(m_PageList.back())) {
+        if (!fileOpensForReading(m_PageList.back())) {
             std::printf("Error:The last picture is not exist.\n");
             return -1;
         }

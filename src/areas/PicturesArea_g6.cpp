@@ -1,18 +1,13 @@
 #include "areas/PicturesArea_g6.h"
 
+#include "platform/FileCheck.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace {
-
-bool opensForReading(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
-}
 
 constexpr uint32_t kFixedRecordSize = 21;
 constexpr uint32_t kFrameExtra = 13;
@@ -109,7 +104,7 @@ void PicturesArea_g6::ClearSound() {
 void PicturesArea_g6::collectPagePictureRecords() {
     m_pagePictureRecordsG6.clear();
     for (size_t i = 0; i < m_PageList.size(); ++i) {
-        if (!opensForReading(m_PageList[i])) continue;  // makes no page, drops its record
+        if (!fileOpensForReading(m_PageList[i])) continue;  // makes no page, drops its record
         m_pagePictureRecordsG6.push_back(i < m_pictureRecordsG6.size() ? m_pictureRecordsG6[i]
                                                                         : std::nullopt);
     }

@@ -3,20 +3,10 @@
 #include <cstdio>
 
 #include "areas/LittleEndian.h"
+#include "platform/FileCheck.h"
 #include "text/PixelPacker.h"
 #include "text/ScreenSettings.h"
 #include "text/TextCanvas.h"
-
-namespace {
-
-bool opensForReading(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
-}
-
-}  // namespace
 
 ZmProtocolG6_BackGroundGradient::ZmProtocolG6_BackGroundGradient() { m_ownKind = 8; }
 
@@ -33,7 +23,7 @@ ZmProtocolG6_BackGroundGradient::makePage(const std::string& pngPath) const {
 }
 
 int ZmProtocolG6_BackGroundGradient::SetBGAttribs(const std::string& pngPath) {
-    if (!opensForReading(pngPath)) return -1;
+    if (!fileOpensForReading(pngPath)) return -1;
     // The new page is complete before the old ones go, so a failure keeps them.
     std::unique_ptr<ZmPageDataInfo> page = makePage(pngPath);
     m_pages.clear();

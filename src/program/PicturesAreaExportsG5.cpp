@@ -5,6 +5,7 @@
 #include <string>
 
 #include "areas/PicturesArea.h"
+#include "platform/FileCheck.h"
 #include "program/ProgramExport.h"
 #include "zm_sdk_dual_server.h"
 
@@ -32,13 +33,6 @@ int setText(const char* name, int areaId, const char* text, const char* font,
         }
         return 0;
     });
-}
-
-bool fileOpens(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
 }
 
 }  // namespace
@@ -76,7 +70,7 @@ ZMDUAL_API int zmDual_program_pictureAreaAddPic(int areaId, int pageIndex,
     if (display9 == nullptr || pngPath == nullptr) return -1;
     return run("zmDual_program_pictureAreaAddPic", ProgramClass::G5, [&](ProgramObj& p) {
         // The file first, then the area, as in the generation-6 twin.
-        if (!fileOpens(pngPath)) {
+        if (!fileOpensForReading(pngPath)) {
             std::printf("Error:The picture file :%s does not exist.ID:", pngPath);
             return -1;
         }

@@ -6,6 +6,7 @@
 
 #include "areas/BackGround.h"
 #include "areas/PicturesArea_g6.h"
+#include "platform/FileCheck.h"
 #include "program/ProgramExportG6.h"
 
 using program_export::areaOf;
@@ -34,13 +35,6 @@ int setText(const char* name, int areaId, const char* text, const char* font,
         }
         return 0;
     });
-}
-
-bool fileOpens(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
 }
 
 int setSound(const char* name, int areaId, const uint8_t* settings16, const char* text) {
@@ -94,7 +88,7 @@ ZMDUAL_API int zmDual_program_pictureAreaAddPic_G6(int areaId, int pageIndex,
     static const char name[] = "zmDual_program_pictureAreaAddPic_G6";
     if (display == nullptr || pngPath == nullptr) return -1;
     return run(name, ProgramClass::G6, [&](ProgramObj& p) {
-        if (!fileOpens(pngPath)) {
+        if (!fileOpensForReading(pngPath)) {
             std::printf("Error:The picture file :%s does not exist.ID:", pngPath);
             return -1;
         }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "areas/KWarea.h"
+#include "areas/LittleEndian.h"
 #include "link/Crc32.h"
 #include "program/ProgramObj.h"
 #include "program/RecordsG5.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr char kDiagnosticCopy[] = "dataFantx.bin";
 constexpr size_t kPeriodSize = 6;
-
-void appendU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 // An exact copy of each file, for the host developer; failures are ignored.
 // The old contents are cut after the new ones are written, not before: a

@@ -8,6 +8,7 @@
 
 #include "areas/BackGround.h"
 #include "areas/KWarea.h"
+#include "areas/LittleEndian.h"
 #include "link/Crc32.h"
 #include "program/ProgramObj_g6.h"
 #include "program/RecordsG6.h"
@@ -16,10 +17,6 @@ namespace {
 
 constexpr size_t kPeriodSize = 6;
 constexpr size_t kDataHeadSize = 13;
-
-void appendU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 }  // namespace
 
