@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "areas/ClockTexts.h"
+#include "areas/LittleEndian.h"
 #include "areas/MonthNamesRu.h"
 #include "areas/TimeArea.h"
 #include "text/DefaultFonts.h"
@@ -26,13 +27,6 @@ using clocktext::kWeekdayChinese;
 using clocktext::kWeekdayEnglish;
 using clocktext::kWeekdayShort;
 
-void putU32(std::vector<uint8_t>& v, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
-}
-void putU16(std::vector<uint8_t>& v, uint16_t x) {
-    v.push_back(static_cast<uint8_t>(x & 0xFF));
-    v.push_back(static_cast<uint8_t>(x >> 8));
-}
 bool isSubstring(const std::string& text, const char* of) {
     return std::string(of).find(text) != std::string::npos;
 }
@@ -250,9 +244,9 @@ void TimeArea::BuildUnitGlyphTable(std::vector<uint8_t>& out, int32_t* widest, i
     }
     const size_t n = texts.size();
     out.clear();
-    putU32(out, static_cast<uint32_t>(4 * n + glyphs.size() + 2));
-    putU16(out, static_cast<uint16_t>(n));
-    for (size_t i = 0; i < n; ++i) putU32(out, static_cast<uint32_t>(i * recordLen));
+    appendU32(out, static_cast<uint32_t>(4 * n + glyphs.size() + 2));
+    appendU16(out, static_cast<uint16_t>(n));
+    for (size_t i = 0; i < n; ++i) appendU32(out, static_cast<uint32_t>(i * recordLen));
     out.insert(out.end(), glyphs.begin(), glyphs.end());
 }
 
@@ -291,12 +285,12 @@ void TimeArea::BuildCounterGlyphTable(std::vector<uint8_t>& out) const {
     BuildGlyphGroup({m_secondWord}, size, false, groups, &r4);
     const uint32_t g = static_cast<uint32_t>(groups.size());
     out.clear();
-    putU32(out, g + 58);
-    putU16(out, 14);
-    for (uint32_t i = 0; i <= 10; ++i) putU32(out, i * static_cast<uint32_t>(r0));
-    putU32(out, 10 * static_cast<uint32_t>(r0) + r1);
-    putU32(out, 10 * static_cast<uint32_t>(r0) + r1 + r2);
-    putU32(out, 10 * static_cast<uint32_t>(r0) + r1 + r2 + r3);
+    appendU32(out, g + 58);
+    appendU16(out, 14);
+    for (uint32_t i = 0; i <= 10; ++i) appendU32(out, i * static_cast<uint32_t>(r0));
+    appendU32(out, 10 * static_cast<uint32_t>(r0) + r1);
+    appendU32(out, 10 * static_cast<uint32_t>(r0) + r1 + r2);
+    appendU32(out, 10 * static_cast<uint32_t>(r0) + r1 + r2 + r3);
     out.insert(out.end(), groups.begin(), groups.end());
 }
 
